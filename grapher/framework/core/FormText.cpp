@@ -11,6 +11,10 @@ namespace {
 
 enum class Tok { End, Ident, String, Integer, Float, Binary, Symbol };
 
+std::string NullElementMessage(const std::string& property) {
+  return "Null cannot be an element of a list (property " + property + ")";
+}
+
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int HexValue(char c) {
@@ -157,9 +161,10 @@ class Lexer {
       }
       if (digits == 0) Error("Invalid hexadecimal number");
       // Up to eight digits are a 32-bit pattern, as colours are written.
-      int64_t s = digits <= 8 ? int64_t(int32_t(uint32_t(v))) : int64_t(v);
+      if (digits <= 8) v = uint64_t(int64_t(int32_t(uint32_t(v))));
       kind_ = Tok::Integer;
-      integer_ = negative ? -s : s;
+      // Negated as an unsigned value: -$8000000000000000 is the lowest integer.
+      integer_ = int64_t(negative ? 0 - v : v);
       CheckNumberEnd();
       return;
     }
@@ -285,6 +290,7 @@ class TextToBinary {
     if (lex_.kind_ != Tok::Ident) lex_.Error("Property name expected but " + lex_.Describe() + " found");
     Mark();
     if (lex_.value_.size() > 255) lex_.Error("Property name too long");
+    property_ = lex_.value_;
     w_.WriteStr(lex_.value_);
     lex_.Next();
     lex_.ExpectSymbol('=');
@@ -357,6 +363,8 @@ class TextToBinary {
     w_.WriteListBegin();
     while (!lex_.IsSymbol(')')) {
       if (lex_.kind_ == Tok::End) lex_.Error("')' expected but end of text found");
+      // Null is stored as the end of a list: the rest would be read as more of the form.
+      if (lex_.IsKeyword("Null")) lex_.Error(NullElementMessage(property_));
       Value();
     }
     lex_.Next();
@@ -365,6 +373,7 @@ class TextToBinary {
 
   void Collection() {
     Nesting nesting(depth_, lex_);
+    const std::string holder = property_;  // items name their own properties
     lex_.Next();
     w_.WriteValue(vaCollection);
     while (!lex_.IsSymbol('>')) {
@@ -385,11 +394,13 @@ class TextToBinary {
     }
     lex_.Next();
     w_.WriteListEnd();
+    property_ = holder;
   }
 
   Lexer& lex_;
   TWriter& w_;
   TLineMap* lines_;
+  std::string property_;  // the property whose value is being converted
   int depth_ = 0;
 };
 
@@ -426,7 +437,8 @@ class BinaryToText {
 
   void Property(int indent) {
     Indent(indent);
-    out_ += r_.ReadStr();
+    property_ = r_.ReadStr();
+    out_ += property_;
     out_ += " = ";
     Value(indent);
     out_ += "\r\n";
@@ -462,7 +474,8 @@ class BinaryToText {
     return s;
   }
 
-  void Value(int indent) {
+  // element: the value stands in a list.
+  void Value(int indent, bool element = false) {
     CheckDepth(indent);
     const TValueType t = r_.NextValue();
     switch (t) {
@@ -489,9 +502,13 @@ class BinaryToText {
       case vaFalse:
       case vaTrue:
       case vaNil:
-      case vaNull:
-        out_ += r_.ReadIdent();
+      case vaNull: {
+        const std::string ident = r_.ReadIdent();
+        // Written bare, it would come back as the end of the list.
+        if (element && SameText(ident, "Null")) r_.ReadError(NullElementMessage(property_));
+        out_ += ident;
         return;
+      }
       case vaSet: {
         r_.ReadValue();
         out_ += '[';
@@ -510,7 +527,7 @@ class BinaryToText {
         while (!r_.EndOfList()) {
           out_ += "\r\n";
           Indent(indent + 2);
-          Value(indent + 2);
+          Value(indent + 2, true);
         }
         r_.ReadListEnd();
         out_ += ')';
@@ -536,8 +553,9 @@ class BinaryToText {
         out_ += '}';
         return;
       }
-      case vaCollection:
+      case vaCollection: {
         r_.ReadValue();
+        const std::string holder = property_;  // items name their own properties
         out_ += '<';
         while (!r_.EndOfList()) {
           out_ += "\r\n";
@@ -553,7 +571,9 @@ class BinaryToText {
         }
         r_.ReadListEnd();
         out_ += '>';
+        property_ = holder;
         return;
+      }
       default:
         r_.ReadError("Invalid stream format (value type " + std::to_string(int(t)) + ")");
     }
@@ -561,6 +581,7 @@ class BinaryToText {
 
   TReader& r_;
   std::string out_;
+  std::string property_;  // the property whose value is being converted
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 //     Align = alClient                   identifiers: enumerations, colours, references,
 //     OnClick = BtnClick                 handlers; True, False, nil
 //     Font.Style = [fsBold, fsItalic]    sets; dotted names reach nested objects
-//     Items.Strings = ('one' 'two')      lists
+//     Items.Strings = ('one' 'two')      lists (never holding Null, which ends a stored list)
 //     Data = {0A0B0C}                    binary blobs in hex
 //     Columns = <                        collections
 //       item

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -550,6 +552,36 @@ TEST_F(Forms, BadFormsNameSourceLineAndProperty) {
     // A failed load leaves the form usable and frees everything with it.
     EXPECT_FALSE(form->IsLoading());
     for (int i = 0; i < form->ComponentCount(); ++i) EXPECT_FALSE(form->Components(i)->IsLoading());
+  }
+}
+
+// Inputs found by fuzzing the readers, kept as fixtures. The lowest integer
+// in hexadecimal is read as in decimal (its negation once overflowed).
+TEST_F(Forms, LowestIntegerReadsAlikeInHexadecimalAndDecimal) {
+  TTestForm form(nullptr);
+  ReadFormResource(form, "LowestInteger");
+  for (const char* name : {"Hex", "Decimal"}) EXPECT_EQ(As<TNode>(form.FindComponent(name))->Big(), INT64_MIN) << name;
+}
+
+// Null is stored as the end of a list: as an element it would cut the list
+// short and make the rest of the form something else.
+TEST_F(Forms, NullIsRefusedAsAListElementInBothForms) {
+  TTestForm form(nullptr);
+  try {
+    ReadFormResource(form, "NullInList");
+    ADD_FAILURE() << "accepted";
+  } catch (const EParserError& e) {
+    EXPECT_EQ(e.Message(), "Form resource NullInList, line 4: Null cannot be an element of a list (property Pages)");
+  }
+  EXPECT_EQ(form.ComponentCount(), 0);
+  // The same list stored with Null as a name would come back from its text as the end.
+  TResourceStream stored(nullptr, "NullInListStored", RT_RCDATA);
+  try {
+    ObjectBinaryToText(stored);
+    ADD_FAILURE() << "converted";
+  } catch (const EReadError& e) {
+    const std::string message = e.Message();
+    EXPECT_TRUE(message.ends_with(": Null cannot be an element of a list (property Pages)")) << message;
   }
 }
 
