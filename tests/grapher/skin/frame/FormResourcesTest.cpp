@@ -9,6 +9,7 @@
 #include "framework/core/FormResources.h"
 #include "framework/windows/ControlClasses.h"
 #include "framework/windows/Forms.h"
+#include "skin/controls/KVImagePanel.h"
 #include "skin/frame/KVForm.h"
 #include "skin/look/KVPublic.h"
 #include "FormTesting.h"
@@ -42,6 +43,12 @@ class TSkinPanelForm : public TForm {
   std::vector<int> custom, help;
 };
 
+class TSkinPicturePanelForm : public TForm {
+  KX_CLASS(TSkinPicturePanelForm, TForm)
+ public:
+  explicit TSkinPicturePanelForm(TComponent* owner) : TForm(owner) { ReadFormResource(*this); }
+};
+
 class SkinForms : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterControlClasses(); }
@@ -59,6 +66,7 @@ std::vector<TkvTitleBarBtnType> ButtonTypes(TkvForm& frame) {
 
 KX_PUBLISH(TSkinMainForm) { p.Handler("FrameClick", &TSkinMainForm::FrameClick); }
 KX_PUBLISH(TSkinDialog) {}
+KX_PUBLISH(TSkinPicturePanelForm) {}
 KX_PUBLISH(TSkinPanelForm) {
   p.Handler("CustomClick", &TSkinPanelForm::CustomClick);
   p.Handler("HelpClick", &TSkinPanelForm::HelpClick);
@@ -195,6 +203,34 @@ TEST_F(SkinForms, PanelSectionsAndTitleBarEventsFromTheResource) {
   // The events read back through the frame, with their handlers' names.
   EXPECT_EQ(frame->OnTitleBarCustomBtnsClick().HandlerName(), "CustomClick");
   EXPECT_EQ(frame->OnTitleBarHelpBtnClick().HandlerName(), "HelpClick");
+}
+
+// A picture panel as the frame's panel fills the frame below the title bar
+// and loses its caption; unlike a framework panel it keeps its border width.
+TEST_F(SkinForms, PicturePanelAsTheFramesPanel) {
+  std::unique_ptr<TSkinPicturePanelForm> form(TCustomForm::Create<TSkinPicturePanelForm>(nullptr));
+  TkvForm* frame = TkvForm::FindOn(form.get());
+  ASSERT_NE(frame, nullptr);
+  auto* body = dynamic_cast<TkvImagePanel*>(form->FindComponent("Body"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(frame->FormPanel(), body);
+  EXPECT_EQ(body->Align(), alClient);
+  EXPECT_EQ(body->Caption(), "");
+  EXPECT_EQ(body->BorderWidth(), 3);
+
+  form->Show();
+  Application->ProcessMessages();
+  const int barHeight = frame->TitleBar()->Height();
+  EXPECT_EQ(body->Top(), barHeight);
+  EXPECT_EQ(body->Width(), frame->Width());
+  EXPECT_EQ(body->Height(), frame->Height() - barHeight);
+  body->Repaint();
+  const testsupport::Picture shot = testsupport::CaptureWindow(form->Handle());
+  testsupport::SavePng(shot, "skin_form_picture_panel.png");
+  // The panel's colour from edge to edge, with no caption in its middle.
+  const unsigned lime = OnScreen(clLime);
+  for (int y = barHeight; y < frame->Height(); ++y)
+    for (int x = 0; x < frame->Width(); ++x) ASSERT_EQ(shot.At(1 + x, y), lime) << x << ", " << y;
 }
 
 // The frame cannot be its own panel; a panel freed before the frame is let go.
