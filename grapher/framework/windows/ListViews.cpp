@@ -19,6 +19,8 @@ KX_PUBLISH(TListItem) {
 
 KX_PUBLISH(TViewCollection) {}
 
+KX_PUBLISH(TCustomItemsView) {}
+
 KX_PUBLISH(TCustomListView) {}
 
 KX_PUBLISH(TTreeNode) {
@@ -96,47 +98,108 @@ void TListItem::Assign(TPersistent* source) {
 }
 
 // ---------------------------------------------------------------------------
+// TCustomItemsView
+
+TCustomItemsView::TCustomItemsView(TComponent* owner, TCollection::TItemFactory items, TNativeClass native)
+    : TWinControl(owner),
+      items_(std::make_unique<TViewCollection>(this, std::move(items), [this] { Fill(); })),
+      native_(native) {
+  SetColor(clWindow);
+  SetTabStop(true);
+}
+
+TCustomItemsView::~TCustomItemsView() {
+  items_->Detach();
+  for (TImageList* images : images_)
+    if (images) images->RemoveFreeNotification(this);
+}
+
+void TCustomItemsView::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  INITCOMMONCONTROLSEX classes{sizeof classes, native_.CommonClasses};
+  InitCommonControlsEx(&classes);
+  params.WinClassName = native_.Name;
+  params.Style |= WS_TABSTOP;
+  if (!readOnly_) params.Style |= native_.EditLabels;
+  params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TCustomItemsView::Loaded() {
+  TWinControl::Loaded();
+  Fill();  // what the resource listed
+}
+
+void TCustomItemsView::Fill() {
+  if (!HandleAllocated() || IsLoading()) return;
+  filling_ = true;
+  const HWND wnd = Handle();
+  SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+  FillWindow(wnd);
+  SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(wnd, nullptr, TRUE);
+  filling_ = false;
+}
+
+void TCustomItemsView::SetImageList(int slot, TImageList* images) {
+  TImageList*& held = images_[slot];
+  if (images == held) return;
+  if (held) held->RemoveFreeNotification(this);
+  held = images;
+  if (images) images->FreeNotification(this);
+  ApplyImages();
+}
+
+LPARAM TCustomItemsView::ImageListParam(int slot) const {
+  return reinterpret_cast<LPARAM>(images_[slot] ? images_[slot]->Handle() : nullptr);
+}
+
+void TCustomItemsView::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  for (int slot = 0; slot < int(images_.size()); ++slot)
+    if (component == images_[slot]) SetImageList(slot, nullptr);
+}
+
+void TCustomItemsView::WndProc(TMessage& m) {
+  if (m.Msg == CN_NOTIFY) {
+    const NMHDR& header = *reinterpret_cast<const NMHDR*>(m.LParam);
+    if (ItemNotify(header)) return;
+    if (header.code == NM_CLICK) {
+      Click();
+      return;
+    }
+    if (header.code == NM_DBLCLK) {
+      DblClick();
+      return;
+    }
+  }
+  TWinControl::WndProc(m);
+}
+
+// ---------------------------------------------------------------------------
 // TCustomListView
 
 TCustomListView::TCustomListView(TComponent* owner)
-    : TWinControl(owner),
-      columns_(std::make_unique<TViewCollection>(this, TCollection::ItemsOf<TListColumn>(), [this] { Fill(); })),
-      items_(std::make_unique<TViewCollection>(this, TCollection::ItemsOf<TListItem>(), [this] { Fill(); })) {
-  SetColor(clWindow);
-  SetTabStop(true);
+    : TCustomItemsView(owner, TCollection::ItemsOf<TListItem>(), {WC_LISTVIEWA, ICC_LISTVIEW_CLASSES, LVS_EDITLABELS}),
+      columns_(std::make_unique<TViewCollection>(this, TCollection::ItemsOf<TListColumn>(), [this] { Fill(); })) {
   SetBounds(0, 0, 250, 150);
 }
 
-TCustomListView::~TCustomListView() {
-  columns_->Detach();
-  items_->Detach();
-  SetLargeImages(nullptr);
-  SetSmallImages(nullptr);
-}
+TCustomListView::~TCustomListView() { columns_->Detach(); }
 
 void TCustomListView::CreateParams(TCreateParams& params) {
-  TWinControl::CreateParams(params);
-  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&classes);
-  params.WinClassName = WC_LISTVIEWA;
+  TCustomItemsView::CreateParams(params);
   static constexpr DWORD kViews[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
-  params.Style |= WS_TABSTOP | LVS_SHAREIMAGELISTS | kViews[viewStyle_] | ListStyle();
-  if (!readOnly_) params.Style |= LVS_EDITLABELS;
-  params.ExStyle |= WS_EX_CLIENTEDGE;
+  params.Style |= LVS_SHAREIMAGELISTS | kViews[viewStyle_] | ListStyle();
 }
 
 void TCustomListView::CreateWnd() {
   const int wanted = itemIndex_;  // the window made anew shows the selection kept
-  TWinControl::CreateWnd();
+  TCustomItemsView::CreateWnd();
   ApplyExtendedStyle();
   ApplyImages();
   Fill();
   if (wanted >= 0) SetItemIndex(wanted);
-}
-
-void TCustomListView::Loaded() {
-  TWinControl::Loaded();
-  Fill();  // what the resource listed
 }
 
 void TCustomListView::ApplyExtendedStyle() {
@@ -149,18 +212,12 @@ void TCustomListView::ApplyExtendedStyle() {
 
 void TCustomListView::ApplyImages() {
   if (!HandleAllocated()) return;
-  SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL,
-               reinterpret_cast<LPARAM>(largeImages_ ? largeImages_->Handle() : nullptr));
-  SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
-               reinterpret_cast<LPARAM>(smallImages_ ? smallImages_->Handle() : nullptr));
+  SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, ImageListParam(kLargeImages));
+  SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, ImageListParam(kSmallImages));
 }
 
-void TCustomListView::Fill() {
-  if (!HandleAllocated() || IsLoading()) return;
+void TCustomListView::FillWindow(HWND wnd) {
   const int keep = ItemIndex();
-  filling_ = true;
-  const HWND wnd = Handle();
-  SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
   SendMessageA(wnd, LVM_DELETEALLITEMS, 0, 0);
   while (SendMessageA(wnd, LVM_DELETECOLUMN, 0, 0)) {
   }
@@ -173,7 +230,7 @@ void TCustomListView::Fill() {
     col.iSubItem = i;
     SendMessageA(wnd, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
   }
-  for (int i = 0; i < items_->Count(); ++i) {
+  for (int i = 0; i < Items()->Count(); ++i) {
     TListItem& item = *Item(i);
     LVITEMA row{};
     row.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
@@ -190,10 +247,7 @@ void TCustomListView::Fill() {
       SendMessageA(wnd, LVM_SETITEMTEXTA, i, reinterpret_cast<LPARAM>(&sub));
     }
   }
-  if (keep >= 0 && keep < items_->Count()) SetItemIndex(keep);
-  SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(wnd, nullptr, TRUE);
-  filling_ = false;
+  if (keep >= 0 && keep < Items()->Count()) SetItemIndex(keep);
 }
 
 void TCustomListView::SetViewStyle(TViewStyle style) {
@@ -212,35 +266,6 @@ void TCustomListView::SetGridLines(bool on) {
   ApplyExtendedStyle();
 }
 
-void TCustomListView::SetReadOnly(bool on) {
-  if (on == readOnly_) return;
-  readOnly_ = on;
-  RecreateWnd();
-}
-
-void TCustomListView::SetLargeImages(TImageList* images) {
-  if (images == largeImages_) return;
-  if (largeImages_) largeImages_->RemoveFreeNotification(this);
-  largeImages_ = images;
-  if (images) images->FreeNotification(this);
-  ApplyImages();
-}
-
-void TCustomListView::SetSmallImages(TImageList* images) {
-  if (images == smallImages_) return;
-  if (smallImages_) smallImages_->RemoveFreeNotification(this);
-  smallImages_ = images;
-  if (images) images->FreeNotification(this);
-  ApplyImages();
-}
-
-void TCustomListView::Notification(TComponent* component, TOperation operation) {
-  TWinControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == largeImages_) SetLargeImages(nullptr);
-  if (component == smallImages_) SetSmallImages(nullptr);
-}
-
 int TCustomListView::ItemIndex() const {
   auto* self = const_cast<TCustomListView*>(this);
   if (!self->HandleAllocated()) return itemIndex_;
@@ -254,7 +279,7 @@ void TCustomListView::SetItemIndex(int index) {
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   state.state = 0;
   SendMessageA(Handle(), LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
-  if (index < 0 || index >= items_->Count()) return;
+  if (index < 0 || index >= Items()->Count()) return;
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
   SendMessageA(Handle(), LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&state));
   SendMessageA(Handle(), LVM_ENSUREVISIBLE, index, FALSE);
@@ -262,39 +287,29 @@ void TCustomListView::SetItemIndex(int index) {
 
 TListItem* TCustomListView::Selected() const {
   const int index = ItemIndex();
-  return index >= 0 && index < items_->Count() ? Item(index) : nullptr;
+  return index >= 0 && index < Items()->Count() ? Item(index) : nullptr;
 }
 
-void TCustomListView::WndProc(TMessage& m) {
-  if (m.Msg == CN_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
-    switch (header->code) {
-      case LVN_ITEMCHANGED: {
-        const auto* change = reinterpret_cast<const NMLISTVIEW*>(m.LParam);
-        const bool was = change->uOldState & LVIS_SELECTED, now = change->uNewState & LVIS_SELECTED;
-        if (was != now) itemIndex_ = ItemIndex();
-        if (!filling_ && (change->uChanged & LVIF_STATE) && was != now && change->iItem >= 0 &&
-            change->iItem < items_->Count())
-          OnSelectItem(this, Item(change->iItem), now);
-        return;
-      }
-      case LVN_COLUMNCLICK: {
-        const auto* click = reinterpret_cast<const NMLISTVIEW*>(m.LParam);
-        if (click->iSubItem >= 0 && click->iSubItem < columns_->Count())
-          OnColumnClick(this, columns_->ItemAs<TListColumn>(click->iSubItem));
-        return;
-      }
-      case NM_CLICK:
-        Click();
-        return;
-      case NM_DBLCLK:
-        DblClick();
-        return;
-      default:
-        break;
+bool TCustomListView::ItemNotify(const NMHDR& header) {
+  switch (header.code) {
+    case LVN_ITEMCHANGED: {
+      const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+      const bool was = change.uOldState & LVIS_SELECTED, now = change.uNewState & LVIS_SELECTED;
+      if (was != now) itemIndex_ = ItemIndex();
+      if (!filling_ && (change.uChanged & LVIF_STATE) && was != now && change.iItem >= 0 &&
+          change.iItem < Items()->Count())
+        OnSelectItem(this, Item(change.iItem), now);
+      return true;
     }
+    case LVN_COLUMNCLICK: {
+      const auto& click = reinterpret_cast<const NMLISTVIEW&>(header);
+      if (click.iSubItem >= 0 && click.iSubItem < columns_->Count())
+        OnColumnClick(this, columns_->ItemAs<TListColumn>(click.iSubItem));
+      return true;
+    }
+    default:
+      return false;
   }
-  TWinControl::WndProc(m);
 }
 
 // ---------------------------------------------------------------------------
@@ -354,63 +369,37 @@ void TTreeNode::Assign(TPersistent* source) {
 // TCustomTreeView
 
 TCustomTreeView::TCustomTreeView(TComponent* owner)
-    : TWinControl(owner),
-      items_(std::make_unique<TViewCollection>(this, TCollection::ItemsOf<TTreeNode>(), [this] { Fill(); })) {
-  SetColor(clWindow);
-  SetTabStop(true);
+    : TCustomItemsView(owner, TCollection::ItemsOf<TTreeNode>(), {WC_TREEVIEWA, ICC_TREEVIEW_CLASSES, TVS_EDITLABELS}) {
   SetBounds(0, 0, 121, 97);
 }
 
-TCustomTreeView::~TCustomTreeView() {
-  items_->Detach();
-  SetImages(nullptr);
-}
-
 void TCustomTreeView::CreateParams(TCreateParams& params) {
-  TWinControl::CreateParams(params);
-  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TREEVIEW_CLASSES};
-  InitCommonControlsEx(&classes);
-  params.WinClassName = WC_TREEVIEWA;
-  params.Style |= WS_TABSTOP | TreeStyle();
+  TCustomItemsView::CreateParams(params);
+  params.Style |= TreeStyle();
   if (showLines_) params.Style |= TVS_HASLINES;
   if (showButtons_) params.Style |= TVS_HASBUTTONS;
   if (showRoot_) params.Style |= TVS_LINESATROOT;
-  if (!readOnly_) params.Style |= TVS_EDITLABELS;
-  params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TCustomTreeView::CreateWnd() {
-  TWinControl::CreateWnd();
+  TCustomItemsView::CreateWnd();
   if (indent_ > 0) SendMessageA(Handle(), TVM_SETINDENT, WPARAM(indent_), 0);
   ApplyImages();
   Fill();
 }
 
-void TCustomTreeView::Loaded() {
-  TWinControl::Loaded();
-  Fill();  // what the resource listed
-}
-
 void TCustomTreeView::ApplyImages() {
   if (!HandleAllocated()) return;
-  SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL,
-               reinterpret_cast<LPARAM>(images_ ? images_->Handle() : nullptr));
+  SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, ImageListParam(0));
 }
 
-void TCustomTreeView::Fill() {
-  if (!HandleAllocated() || IsLoading()) return;
-  filling_ = true;
-  const HWND wnd = Handle();
-  SendMessageA(wnd, WM_SETREDRAW, FALSE, 0);
+void TCustomTreeView::FillWindow(HWND wnd) {
   SendMessageA(wnd, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   bool selectedFound = false;
-  Insert(*items_, TVI_ROOT, selectedFound);
+  Insert(*Items(), TVI_ROOT, selectedFound);
   // The selected node may have gone with its branch.
   if (!selectedFound) selected_ = nullptr;
   if (selected_) SendMessageA(wnd, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected_->handle_));
-  SendMessageA(wnd, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(wnd, nullptr, TRUE);
-  filling_ = false;
 }
 
 void TCustomTreeView::Insert(TCollection& nodes, void* parent, bool& selectedFound) {
@@ -442,83 +431,38 @@ TTreeNode* TCustomTreeView::NodeOf(void* item) const {
   return reinterpret_cast<TTreeNode*>(query.lParam);
 }
 
-void TCustomTreeView::StyleChanged() { RecreateWnd(); }
-
-void TCustomTreeView::SetShowLines(bool on) {
-  showLines_ = on;
-  StyleChanged();
-}
-
-void TCustomTreeView::SetShowButtons(bool on) {
-  showButtons_ = on;
-  StyleChanged();
-}
-
-void TCustomTreeView::SetShowRoot(bool on) {
-  showRoot_ = on;
-  StyleChanged();
-}
-
-void TCustomTreeView::SetReadOnly(bool on) {
-  readOnly_ = on;
-  StyleChanged();
-}
-
-void TCustomTreeView::SetImages(TImageList* images) {
-  if (images == images_) return;
-  if (images_) images_->RemoveFreeNotification(this);
-  images_ = images;
-  if (images) images->FreeNotification(this);
-  ApplyImages();
-}
-
 void TCustomTreeView::SetSelected(TTreeNode* node) {
   selected_ = node;
   if (HandleAllocated())
     SendMessageA(Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node ? node->handle_ : nullptr));
 }
 
-void TCustomTreeView::Notification(TComponent* component, TOperation operation) {
-  TWinControl::Notification(component, operation);
-  if (operation == opRemove && component == images_) SetImages(nullptr);
-}
-
-void TCustomTreeView::WndProc(TMessage& m) {
-  if (m.Msg == CN_NOTIFY) {
-    const auto* header = reinterpret_cast<const NMHDR*>(m.LParam);
-    switch (header->code) {
-      case TVN_SELCHANGEDA:
-      case TVN_SELCHANGEDW: {
-        const auto* change = reinterpret_cast<const NMTREEVIEWA*>(m.LParam);
-        if (filling_) return;
-        selected_ = NodeOf(change->itemNew.hItem);
-        OnChange(this, selected_);
-        return;
-      }
-      case TVN_ITEMEXPANDEDA:
-      case TVN_ITEMEXPANDEDW: {
-        const auto* change = reinterpret_cast<const NMTREEVIEWA*>(m.LParam);
-        TTreeNode* node = NodeOf(change->itemNew.hItem);
-        if (!node || filling_) return;
-        const bool open = change->action == TVE_EXPAND;
-        node->expanded_ = open;  // the window shows it already: no filling anew
-        if (open)
-          OnExpanded(this, node);
-        else
-          OnCollapsed(this, node);
-        return;
-      }
-      case NM_CLICK:
-        Click();
-        return;
-      case NM_DBLCLK:
-        DblClick();
-        return;
-      default:
-        break;
+bool TCustomTreeView::ItemNotify(const NMHDR& header) {
+  switch (header.code) {
+    case TVN_SELCHANGEDA:
+    case TVN_SELCHANGEDW: {
+      const auto& change = reinterpret_cast<const NMTREEVIEWA&>(header);
+      if (filling_) return true;
+      selected_ = NodeOf(change.itemNew.hItem);
+      OnChange(this, selected_);
+      return true;
     }
+    case TVN_ITEMEXPANDEDA:
+    case TVN_ITEMEXPANDEDW: {
+      const auto& change = reinterpret_cast<const NMTREEVIEWA&>(header);
+      TTreeNode* node = NodeOf(change.itemNew.hItem);
+      if (!node || filling_) return true;
+      const bool open = change.action == TVE_EXPAND;
+      node->expanded_ = open;  // the window shows it already: no filling anew
+      if (open)
+        OnExpanded(this, node);
+      else
+        OnCollapsed(this, node);
+      return true;
+    }
+    default:
+      return false;
   }
-  TWinControl::WndProc(m);
 }
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 // makes come back as events.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,42 +68,92 @@ class TViewCollection : public TCollection {
   std::function<void()> changed_;
 };
 
+// What the list view and the tree view share: a common control filled from
+// a collection of items whenever its window is made or the items change,
+// label editing unless read-only, image lists let go when they are freed,
+// and clicks reported from the control's notifications.
+class TCustomItemsView : public TWinControl {
+  KX_CLASS(TCustomItemsView, TWinControl)
+ public:
+  ~TCustomItemsView() override;
+
+  TViewCollection* Items() const { return items_.get(); }
+  void SetItems(TViewCollection* items) { items_->Assign(items); }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool on);
+  bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool on);
+
+  void Loaded() override;
+
+ protected:
+  // The common control's class, the common-control classes it needs and
+  // its label-editing style.
+  struct TNativeClass {
+    const char* Name;
+    DWORD CommonClasses;
+    DWORD EditLabels;
+  };
+  TCustomItemsView(TComponent* owner, TCollection::TItemFactory items, TNativeClass native);
+
+  void CreateParams(TCreateParams& params) override;
+  void WndProc(TMessage& m) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+  // Fills the window anew (FillWindow), its drawing held meanwhile.
+  void Fill();
+  virtual void FillWindow(HWND wnd) = 0;
+  // A notification of the control; false leaves it to the common handling.
+  virtual bool ItemNotify(const NMHDR& header) = 0;
+  // The image lists shown, by slot (the list view has two, the tree view one).
+  TImageList* ImageList(int slot) const { return images_[slot]; }
+  void SetImageList(int slot, TImageList* images);
+  // The native handle of a slot's list, as a message parameter (0 for none).
+  LPARAM ImageListParam(int slot) const;
+  virtual void ApplyImages() = 0;
+  // Stores a style flag; the window is made anew when it exists.
+  void SetStyleFlag(bool& flag, bool on);
+
+  bool filling_ = false;  // changes while filling are no user's
+
+ private:
+  std::unique_ptr<TViewCollection> items_;
+  TNativeClass native_;
+  bool readOnly_ = false;
+  bool hideSelection_ = true;
+  std::array<TImageList*, 2> images_{};
+};
+
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 KX_ENUM_NAMES(TViewStyle, "vsIcon", "vsSmallIcon", "vsList", "vsReport")
 
 using TLVSelectItemEvent = TEvent<TObject*, TListItem*, bool>;
 using TLVColumnClickEvent = TEvent<TObject*, TListColumn*>;
 
-class TCustomListView : public TWinControl {
-  KX_CLASS(TCustomListView, TWinControl)
+class TCustomListView : public TCustomItemsView {
+  KX_CLASS(TCustomListView, TCustomItemsView)
  public:
   explicit TCustomListView(TComponent* owner);
   ~TCustomListView() override;
 
   TViewCollection* Columns() const { return columns_.get(); }
   void SetColumns(TViewCollection* columns) { columns_->Assign(columns); }
-  TViewCollection* Items() const { return items_.get(); }
-  void SetItems(TViewCollection* items) { items_->Assign(items); }
-  TListItem* Item(int index) const { return items_->ItemAs<TListItem>(index); }
+  TListItem* Item(int index) const { return Items()->ItemAs<TListItem>(index); }
   TViewStyle ViewStyle() const { return viewStyle_; }
   void SetViewStyle(TViewStyle style);
   bool RowSelect() const { return rowSelect_; }
   void SetRowSelect(bool on);
   bool GridLines() const { return gridLines_; }
   void SetGridLines(bool on);
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool on);
-  TImageList* LargeImages() const { return largeImages_; }
-  void SetLargeImages(TImageList* images);
-  TImageList* SmallImages() const { return smallImages_; }
-  void SetSmallImages(TImageList* images);
+  TImageList* LargeImages() const { return ImageList(kLargeImages); }
+  void SetLargeImages(TImageList* images) { SetImageList(kLargeImages, images); }
+  TImageList* SmallImages() const { return ImageList(kSmallImages); }
+  void SetSmallImages(TImageList* images) { SetImageList(kSmallImages, images); }
   // Native styles (ListViewsStyles.cpp).
   bool Checkboxes() const { return checkboxes_; }
   void SetCheckboxes(bool on);
   bool HotTrack() const { return hotTrack_; }
   void SetHotTrack(bool on);
-  bool HideSelection() const { return hideSelection_; }
-  void SetHideSelection(bool on);
   bool MultiSelect() const { return multiSelect_; }
   void SetMultiSelect(bool on);
   bool ShowColumnHeaders() const { return showColumnHeaders_; }
@@ -115,34 +166,26 @@ class TCustomListView : public TWinControl {
   TLVSelectItemEvent OnSelectItem;
   TLVColumnClickEvent OnColumnClick;
 
-  void Loaded() override;
-
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
-  void WndProc(TMessage& m) override;
-  void Notification(TComponent* component, TOperation operation) override;
+  void FillWindow(HWND wnd) override;
+  bool ItemNotify(const NMHDR& header) override;
+  void ApplyImages() override;
 
  private:
-  void Fill();
-  void ApplyImages();
+  static constexpr int kLargeImages = 0, kSmallImages = 1;
   void ApplyExtendedStyle();
   DWORD ListStyle() const;
   std::unique_ptr<TViewCollection> columns_;
-  std::unique_ptr<TViewCollection> items_;
   TViewStyle viewStyle_ = vsIcon;
   bool rowSelect_ = false;
   bool gridLines_ = false;
-  bool readOnly_ = false;
   bool checkboxes_ = false;
   bool hotTrack_ = false;
-  bool hideSelection_ = true;
   bool multiSelect_ = false;
   bool showColumnHeaders_ = true;
-  bool filling_ = false;  // selection changes while filling are no user's
-  int itemIndex_ = -1;    // kept while there is no window
-  TImageList* largeImages_ = nullptr;
-  TImageList* smallImages_ = nullptr;
+  int itemIndex_ = -1;  // kept while there is no window
 };
 
 class TTreeNode : public TCollectionItem {
@@ -179,33 +222,26 @@ class TTreeNode : public TCollectionItem {
 
 using TTVChangedEvent = TEvent<TObject*, TTreeNode*>;
 
-class TCustomTreeView : public TWinControl {
-  KX_CLASS(TCustomTreeView, TWinControl)
+// Its Items are the top-level nodes; each holds its own Nodes.
+class TCustomTreeView : public TCustomItemsView {
+  KX_CLASS(TCustomTreeView, TCustomItemsView)
  public:
   explicit TCustomTreeView(TComponent* owner);
-  ~TCustomTreeView() override;
 
-  // The top-level nodes; each holds its own Nodes.
-  TViewCollection* Items() const { return items_.get(); }
-  void SetItems(TViewCollection* items) { items_->Assign(items); }
-  TTreeNode* Node(int index) const { return items_->ItemAs<TTreeNode>(index); }
+  TTreeNode* Node(int index) const { return Items()->ItemAs<TTreeNode>(index); }
   bool ShowLines() const { return showLines_; }
   void SetShowLines(bool on);
   bool ShowButtons() const { return showButtons_; }
   void SetShowButtons(bool on);
   bool ShowRoot() const { return showRoot_; }
   void SetShowRoot(bool on);
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool on);
-  TImageList* Images() const { return images_; }
-  void SetImages(TImageList* images);
+  TImageList* Images() const { return ImageList(0); }
+  void SetImages(TImageList* images) { SetImageList(0, images); }
   TTreeNode* Selected() const { return selected_; }
   void SetSelected(TTreeNode* node);
   // Native styles (ListViewsStyles.cpp).
   bool AutoExpand() const { return autoExpand_; }
   void SetAutoExpand(bool on);
-  bool HideSelection() const { return hideSelection_; }
-  void SetHideSelection(bool on);
   bool HotTrack() const { return hotTrack_; }
   void SetHotTrack(bool on);
   bool RowSelect() const { return rowSelect_; }
@@ -219,24 +255,18 @@ class TCustomTreeView : public TWinControl {
   TTVChangedEvent OnExpanded;
   TTVChangedEvent OnCollapsed;
 
-  void Loaded() override;
-
  protected:
   void CreateParams(TCreateParams& params) override;
   void CreateWnd() override;
-  void WndProc(TMessage& m) override;
-  void Notification(TComponent* component, TOperation operation) override;
+  void FillWindow(HWND wnd) override;
+  bool ItemNotify(const NMHDR& header) override;
+  void ApplyImages() override;
 
  private:
-  void Fill();
   void Insert(TCollection& nodes, void* parent, bool& selectedFound);
   TTreeNode* NodeOf(void* item) const;
-  void ApplyImages();
-  void StyleChanged();
   DWORD TreeStyle() const;
-  std::unique_ptr<TViewCollection> items_;
   bool autoExpand_ = false;
-  bool hideSelection_ = true;
   bool hotTrack_ = false;
   bool rowSelect_ = false;
   bool toolTips_ = true;
@@ -244,10 +274,7 @@ class TCustomTreeView : public TWinControl {
   bool showLines_ = true;
   bool showButtons_ = true;
   bool showRoot_ = true;
-  bool readOnly_ = false;
-  bool filling_ = false;
   TTreeNode* selected_ = nullptr;
-  TImageList* images_ = nullptr;
 };
 
 // What list and tree views publish, for the framework's own classes and for

@@ -9,20 +9,18 @@
 
 namespace kx {
 
-namespace {
-
-// Stores a style flag; the window is made anew when it exists.
-void SetFlag(TWinControl& control, bool& flag, bool on) {
+void TCustomItemsView::SetStyleFlag(bool& flag, bool on) {
   if (on == flag) return;
   flag = on;
-  if (control.HandleAllocated()) control.RecreateWnd();
+  RecreateWnd();
 }
 
-}  // namespace
+void TCustomItemsView::SetReadOnly(bool on) { SetStyleFlag(readOnly_, on); }
+void TCustomItemsView::SetHideSelection(bool on) { SetStyleFlag(hideSelection_, on); }
 
 DWORD TCustomListView::ListStyle() const {
   DWORD style = 0;
-  if (!hideSelection_) style |= LVS_SHOWSELALWAYS;
+  if (!HideSelection()) style |= LVS_SHOWSELALWAYS;
   if (!multiSelect_) style |= LVS_SINGLESEL;
   if (!showColumnHeaders_) style |= LVS_NOCOLUMNHEADER;
   return style;
@@ -38,13 +36,12 @@ void TCustomListView::SetHotTrack(bool on) {
   ApplyExtendedStyle();
 }
 
-void TCustomListView::SetHideSelection(bool on) { SetFlag(*this, hideSelection_, on); }
-void TCustomListView::SetMultiSelect(bool on) { SetFlag(*this, multiSelect_, on); }
-void TCustomListView::SetShowColumnHeaders(bool on) { SetFlag(*this, showColumnHeaders_, on); }
+void TCustomListView::SetMultiSelect(bool on) { SetStyleFlag(multiSelect_, on); }
+void TCustomListView::SetShowColumnHeaders(bool on) { SetStyleFlag(showColumnHeaders_, on); }
 
 DWORD TCustomTreeView::TreeStyle() const {
   DWORD style = 0;
-  if (!hideSelection_) style |= TVS_SHOWSELALWAYS;
+  if (!HideSelection()) style |= TVS_SHOWSELALWAYS;
   if (autoExpand_) style |= TVS_SINGLEEXPAND;
   if (hotTrack_) style |= TVS_TRACKSELECT;
   if (rowSelect_) style |= TVS_FULLROWSELECT;
@@ -52,11 +49,13 @@ DWORD TCustomTreeView::TreeStyle() const {
   return style;
 }
 
-void TCustomTreeView::SetAutoExpand(bool on) { SetFlag(*this, autoExpand_, on); }
-void TCustomTreeView::SetHideSelection(bool on) { SetFlag(*this, hideSelection_, on); }
-void TCustomTreeView::SetHotTrack(bool on) { SetFlag(*this, hotTrack_, on); }
-void TCustomTreeView::SetRowSelect(bool on) { SetFlag(*this, rowSelect_, on); }
-void TCustomTreeView::SetToolTips(bool on) { SetFlag(*this, toolTips_, on); }
+void TCustomTreeView::SetAutoExpand(bool on) { SetStyleFlag(autoExpand_, on); }
+void TCustomTreeView::SetHotTrack(bool on) { SetStyleFlag(hotTrack_, on); }
+void TCustomTreeView::SetRowSelect(bool on) { SetStyleFlag(rowSelect_, on); }
+void TCustomTreeView::SetToolTips(bool on) { SetStyleFlag(toolTips_, on); }
+void TCustomTreeView::SetShowLines(bool on) { SetStyleFlag(showLines_, on); }
+void TCustomTreeView::SetShowButtons(bool on) { SetStyleFlag(showButtons_, on); }
+void TCustomTreeView::SetShowRoot(bool on) { SetStyleFlag(showRoot_, on); }
 
 void TCustomTreeView::SetIndent(int pixels) {
   indent_ = std::max(0, pixels);
