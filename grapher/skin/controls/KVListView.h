@@ -1,37 +1,14 @@
-// The list view with a thin skinned frame: the framework's list view with
-// its native border taken away, a band of two pixels kept round the client
-// area and, after every paint, a frame in BorderColor drawn over the band.
-// A form resource may give the native border back (BorderStyle bsSingle) and
-// set the band's width.
+// The list view with a thin skinned frame (KVBorderedView.h).
 #pragma once
 
-#include "framework/windows/Forms.h"
-#include "framework/windows/ListViews.h"
+#include "skin/controls/KVBorderedView.h"
 
 namespace kx {
 
-class TkvListView : public TCustomListView {
+class TkvListView : public TkvBorderedView<TCustomListView> {
   KX_CLASS(TkvListView, TCustomListView)
  public:
-  explicit TkvListView(TComponent* owner);
-
-  TColor BorderColor() const { return borderColor_; }
-  void SetBorderColor(TColor color);
-  // bsNone (the skin's thin frame alone) or bsSingle (the native edge too).
-  TFormBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TFormBorderStyle style);
-  int BorderWidth() const { return borderWidth_; }
-  void SetBorderWidth(int width);
-
- protected:
-  void CreateParams(TCreateParams& params) override;
-  void CreateWindowHandle(const TCreateParams& params) override;
-  void WndProc(TMessage& m) override;
-
- private:
-  TColor borderColor_ = clBlack;
-  TFormBorderStyle borderStyle_ = bsNone;
-  int borderWidth_ = 2;
+  using TkvBorderedView::TkvBorderedView;
 };
 
 }  // namespace kx
