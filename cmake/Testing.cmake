@@ -41,3 +41,22 @@ function(kx_add_test name)
     endif()
   endif()
 endfunction()
+
+# kx_add_test_resources(<target> <script.rc> <files it names...>)
+#
+# Compiles a resource script of test fixtures into a test program; the
+# script names its files relative to its own folder.
+function(kx_add_test_resources target script)
+  get_filename_component(script ${script} ABSOLUTE)
+  get_filename_component(dir ${script} DIRECTORY)
+  get_filename_component(stem ${script} NAME_WE)
+  list(TRANSFORM ARGN PREPEND ${dir}/ OUTPUT_VARIABLE named)
+  set(obj ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}.res.o)
+  add_custom_command(
+    OUTPUT ${obj}
+    COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${dir} -i ${script} -o ${obj}
+    DEPENDS ${script} ${named}
+    VERBATIM)
+  set_source_files_properties(${obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+  target_sources(${target} PRIVATE ${obj})
+endfunction()
