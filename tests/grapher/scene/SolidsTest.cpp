@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kx;
@@ -45,6 +46,37 @@ TEST_F(Solids, ADefaultTorusIs25StripsOf16PairsAroundItsCentreCircle) {
   torus.SetSides(0);
   EXPECT_EQ(torus.Rings(), 2u);
   EXPECT_EQ(torus.Sides(), 3u);
+}
+
+// Rings and sides come from form values: a torus draws at most
+// kMaxTorusDivisions of each, still closed around the whole ring and tube.
+TEST_F(Solids, ATorusDrawsAtMostItsCapOfRingsAndSides) {
+  TTorus torus(&owner_);
+  const auto strips = [&] {
+    std::vector<std::vector<std::pair<float, float>>> result;  // (x, y) of each vertex
+    for (const std::string& call : Build(torus)) {
+      float x, y, z;
+      if (call == "glBegin(8)") result.emplace_back();
+      if (std::sscanf(call.c_str(), "glVertex3f(%f,%f,%f)", &x, &y, &z) == 3) result.back().push_back({x, y});
+    }
+    return result;
+  };
+  for (uint32_t count : {5000u, 4294967295u}) {
+    torus.SetRings(count);
+    torus.SetSides(3);
+    auto drawn = strips();
+    ASSERT_EQ(drawn.size(), kMaxTorusDivisions) << count << " rings";
+    for (const auto& strip : drawn) ASSERT_EQ(strip.size(), 8u) << count << " rings";
+    // The last strip ends where the first began: at angle 0, on +X.
+    EXPECT_GT(drawn.back().front().first, 0) << count << " rings";
+    EXPECT_NEAR(drawn.back().front().second, 0, 1e-5f) << count << " rings";
+
+    torus.SetRings(2);
+    torus.SetSides(count);
+    drawn = strips();
+    ASSERT_EQ(drawn.size(), 2u) << count << " sides";
+    for (const auto& strip : drawn) EXPECT_EQ(strip.size(), 2 * (kMaxTorusDivisions + 1)) << count << " sides";
+  }
 }
 
 TEST_F(Solids, ATorusIsHitWhereTheRayFirstMeetsItsTube) {
