@@ -32,8 +32,7 @@ bool IsMipmapFilter(TGLMinFilter filter) { return filter != miNearest && filter 
 size_t RGBABufferSize(int width, int height) {
   const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
   // The buffer's size is a 32-bit signed figure, as its data size is.
-  if (width < 0 || height < 0 || bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-    OutOfMemoryError();
+  if (width < 0 || height < 0 || bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) OutOfMemoryError();
   return static_cast<size_t>(bytes);
 }
 

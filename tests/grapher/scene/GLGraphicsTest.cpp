@@ -119,8 +119,8 @@ TEST(GLBitmap32, BufferSizesThatCannotBeHeldAreOutOfMemory) {
   EXPECT_EQ(RGBABufferSize(0, 7), 0u);
   EXPECT_EQ(RGBABufferSize(100, 60), 24000u);
   EXPECT_EQ(RGBABufferSize(16384, 8192), 1u << 29);
-  for (const auto& [width, height] : {std::pair{32768, 32768}, std::pair{65536, 65536}, std::pair{46341, 46341},
-                                      std::pair{-1, 4}, std::pair{4, -1}})
+  for (const auto& [width, height] :
+       {std::pair{32768, 32768}, std::pair{65536, 65536}, std::pair{46341, 46341}, std::pair{-1, 4}, std::pair{4, -1}})
     EXPECT_THROW(RGBABufferSize(width, height), EOutOfMemory) << width << " x " << height;
 }
 

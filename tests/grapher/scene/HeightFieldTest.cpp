@@ -104,7 +104,7 @@ TEST_F(HeightFields, NormalsComeFromTheDifferencesToTheNeighbours) {
   constexpr float a = 0.75f, b = -2;
   GL.glNormal3fv = &KeepNormal;
   Normals.clear();
-  SetRange(field_->XSamplingScale(), 0, 2, 0.5f);    // x 0, 0.5, 1, 1.5
+  SetRange(field_->XSamplingScale(), 0, 2, 0.5f);      // x 0, 0.5, 1, 1.5
   SetRange(field_->YSamplingScale(), 0, 0.5f, 0.25f);  // y 0, 0.25, 0.5
   field_->SetOnGetHeight(
       THeightFieldGetHeightEvent([](float x, float y, float& z, TVector&, TTexPoint&) { z = a * x + b * y; }));

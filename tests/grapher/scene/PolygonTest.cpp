@@ -115,7 +115,8 @@ TEST_F(FedPolygons, ASquareIsFedInOrderOnTopAndReversedBelow) {
   polygon.SetParts({ppBottom});
   BuildFed(polygon);
   ASSERT_EQ(FedVertices.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(FedVertices[i].data, polygon.Nodes()->Node(3 - i)->AsAddress()) << "vertex " << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(FedVertices[i].data, polygon.Nodes()->Node(3 - i)->AsAddress()) << "vertex " << i;
 }
 
 TEST_F(FedPolygons, SplinePointsAreFedFromTheirOwnStorageThatLastsThePolygon) {

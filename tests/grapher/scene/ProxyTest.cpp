@@ -116,14 +116,15 @@ TEST_F(Proxy, TheMastersEffectsFollowItThroughTheProxyUnlessTheProxyLeavesThemOu
   auto* proxy = Add<TGLProxyObject>(scene_->Objects(), "P", 7);
   Add<TMark>(proxy, "UnderP", 1);
   proxy->SetMasterObject(master);
-  EXPECT_EQ(Frame(), (Steps{"mult(3)", "draw(M)", "effect(T)",                                    // the master itself
-                            "mult(7)", "mult(3)", "draw(M)", "mult(1)", "draw(UnderP)", "effect(T)"}))  // through the proxy
+  EXPECT_EQ(Frame(),
+            (Steps{"mult(3)", "draw(M)", "effect(T)",                                          // the master itself
+                   "mult(7)", "mult(3)", "draw(M)", "mult(1)", "draw(UnderP)", "effect(T)"}))  // through the proxy
       << "after the proxy's children";
   EXPECT_EQ(trail->buffers, (std::vector<TGLStageBuffer*>{&buffer_, &buffer_})) << "the scene's current buffer";
 
   proxy->SetProxyOptions({pooObjects, pooTransformation});
-  EXPECT_EQ(Frame(), (Steps{"mult(3)", "draw(M)", "effect(T)", "mult(7)", "mult(3)", "draw(M)", "mult(1)",
-                            "draw(UnderP)"}))
+  EXPECT_EQ(Frame(),
+            (Steps{"mult(3)", "draw(M)", "effect(T)", "mult(7)", "mult(3)", "draw(M)", "mult(1)", "draw(UnderP)"}))
       << "without pooEffects the master is drawn without its effects";
   proxy->SetProxyOptions({pooEffects, pooTransformation});
   EXPECT_EQ(Frame(), (Steps{"mult(3)", "draw(M)", "effect(T)", "mult(7)", "mult(1)", "draw(UnderP)", "effect(T)"}))

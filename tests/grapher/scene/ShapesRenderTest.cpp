@@ -356,9 +356,11 @@ struct Star {
   std::string Text() const {
     std::string text = "    object Star: TPolygon\n      Nodes = <";
     for (const auto& [x, y] : outline)
-      text += "\n        item\n          X = " + std::to_string(x) + "\n          Y = " + std::to_string(y) + "\n        end";
-    return text + ">\n      Material.MaterialOptions = [moNoLighting]\n"
-                  "      Material.FrontProperties.Diffuse.Color = {0000803F0000803F000000000000803F}\n    end\n";
+      text += "\n        item\n          X = " + std::to_string(x) + "\n          Y = " + std::to_string(y) +
+              "\n        end";
+    return text +
+           ">\n      Material.MaterialOptions = [moNoLighting]\n"
+           "      Material.FrontProperties.Diffuse.Color = {0000803F0000803F000000000000803F}\n    end\n";
   }
   int Winding(double px, double py) const {
     int winding = 0;

@@ -120,7 +120,8 @@ TEST_F(Solids, NoRayThroughTheTubeMissesIt) {
     TVector point{};
     ASSERT_TRUE(torus.RayCastIntersect({-2, 0, offset, 1}, {1, 0, 0, 0}, &point)) << "along X at z = " << offset;
     EXPECT_NEAR(point[0], -(0.4 + across), 1e-3) << "along X at z = " << offset;
-    ASSERT_TRUE(torus.RayCastIntersect({0.4f + offset, 0, 5, 1}, {0, 0, -1, 0}, &point)) << "down at x = 0.4 + " << offset;
+    ASSERT_TRUE(torus.RayCastIntersect({0.4f + offset, 0, 5, 1}, {0, 0, -1, 0}, &point))
+        << "down at x = 0.4 + " << offset;
     EXPECT_NEAR(point[2], across, 1e-3) << "down at x = 0.4 + " << offset;
   }
 }

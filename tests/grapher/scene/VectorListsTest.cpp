@@ -404,7 +404,9 @@ TEST(VectorLists, ArchivesThatWouldOverrunAreRefused) {
 // refused there, or one that ends there, leaves the list as it was.
 TEST(VectorLists, AnArchiveRefusedAfterItsItemsLeavesTheListAsItWas) {
   const float raw[6] = {1, 2, 3, 4, 5, 6};
-  const auto items = [&](TWriter& w) { w.WriteInteger(0), w.WriteInteger(2), w.WriteInteger(12), w.Write(raw, sizeof raw); };
+  const auto items = [&](TWriter& w) {
+    w.WriteInteger(0), w.WriteInteger(2), w.WriteInteger(12), w.Write(raw, sizeof raw);
+  };
   const std::string wrongTrailingVersion = Encoded([&](TWriter& w) { items(w), w.WriteInteger(5); });
   const std::string endsBeforeTrailingVersion = Encoded(items);
   const std::string endsInsideTheItems = endsBeforeTrailingVersion.substr(0, endsBeforeTrailingVersion.size() - 4);
