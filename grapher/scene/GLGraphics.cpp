@@ -1,6 +1,6 @@
 #include "scene/GLGraphics.h"
 
-#include "scene/GLCrossPlatform.h"
+#include "framework/core/SysUtils.h"
 #include "scene/GLMisc.h"
 
 #include <algorithm>
@@ -17,18 +17,30 @@ namespace {
 
 constexpr GLenum GL_GENERATE_MIPMAP_SGIS = 0x8191;
 
+constexpr const char* kModule = "GLGraphics";
+constexpr int kWidthLine = 550, kHeightLine = 562;
+// The conversions of 24-bit and of 32-bit bitmaps: the pixel format, then the width.
+constexpr int k24BitsFormatLine = 388, k24BitsWidthLine = 389;
+constexpr int k32BitsFormatLine = 456, k32BitsWidthLine = 457;
+
 int RoundUpToMultipleOf4(int width) { return width % 4 == 0 ? width : (width & ~3) + 4; }
 
 bool IsMipmapFilter(TGLMinFilter filter) { return filter != miNearest && filter != miLinear; }
 
 }  // namespace
 
+size_t RGBABufferSize(int width, int height) {
+  const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
+  // The buffer's size is a 32-bit signed figure, as its data size is.
+  if (width < 0 || height < 0 || bytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) OutOfMemoryError();
+  return static_cast<size_t>(bytes);
+}
+
 void TGLBitmap32::Resize(int width, int height) {
-  KX_SCENE_ASSERT(width >= 0 && height >= 0, "GLGraphics");
   // A picture too large to address is refused before anything is allocated.
-  if (height > 0 && width > std::numeric_limits<int32_t>::max() / 4 / height) OutOfMemoryError();
+  const size_t bytes = RGBABufferSize(width, height);
   try {
-    data_.resize(static_cast<size_t>(width) * height * 4);
+    data_.resize(bytes);
     data_.shrink_to_fit();
   } catch (const std::bad_alloc&) {
     OutOfMemoryError();
@@ -39,11 +51,15 @@ void TGLBitmap32::Resize(int width, int height) {
 
 void TGLBitmap32::SetWidth(int width) {
   width = RoundUpToMultipleOf4(width);
-  if (width != width_) Resize(width, height_);
+  if (width == width_) return;
+  Assert(width >= 0, "Assertion failure", kModule, kWidthLine);
+  Resize(width, height_);
 }
 
 void TGLBitmap32::SetHeight(int height) {
-  if (height != height_) Resize(width_, height);
+  if (height == height_) return;
+  Assert(height >= 0, "Assertion failure", kModule, kHeightLine);
+  Resize(width_, height);
 }
 
 void TGLBitmap32::Assign(TPersistent* source) {
@@ -82,8 +98,9 @@ void TGLBitmap32::Assign(TPersistent* source) {
 
 void TGLBitmap32::AssignFromBitmap(TBitmap& bitmap) {
   const bool wide = bitmap.PixelFormat() == pf32bit;
-  KX_SCENE_ASSERT(bitmap.PixelFormat() == pf24bit || wide, "GLGraphics");
-  KX_SCENE_ASSERT(bitmap.Width() % 4 == 0, "GLGraphics");
+  Assert(bitmap.PixelFormat() == pf24bit || wide, "Assertion failure", kModule,
+         wide ? k32BitsFormatLine : k24BitsFormatLine);
+  Assert(bitmap.Width() % 4 == 0, "Assertion failure", kModule, wide ? k32BitsWidthLine : k24BitsWidthLine);
   Resize(bitmap.Width(), bitmap.Height());
   for (int row = 0; row < height_; ++row) {
     const auto* source = static_cast<const uint8_t*>(bitmap.ScanLine(rowReversal_ ? row : height_ - 1 - row));
@@ -143,8 +160,9 @@ void TGLBitmap32::RegisterAsOpenGLTexture(GLenum target, TGLMinFilter minFilter,
   std::vector<uint8_t> scaled;
   const void* pixels = data_.data();
   if (w2 != width_ || h2 != height_) {
+    const size_t bytes = RGBABufferSize(w2, h2);
     try {
-      scaled.resize(static_cast<size_t>(w2) * h2 * 4);
+      scaled.resize(bytes);
     } catch (const std::bad_alloc&) {
       OutOfMemoryError();
     }

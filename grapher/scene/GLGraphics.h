@@ -7,6 +7,7 @@
 #include "framework/windows/Graphics.h"
 #include "scene/OpenGL1x.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,11 @@ enum TGLMinFilter : uint8_t {
 };
 KX_ENUM_NAMES(TGLMinFilter, "miNearest", "miLinear", "miNearestMipmapNearest", "miLinearMipmapNearest",
               "miNearestMipmapLinear", "miLinearMipmapLinear")
+
+// Bytes of an RGBA picture of width x height pixels, computed in 64 bits; a
+// picture this process cannot hold (or a negative side) raises the
+// framework's out-of-memory error rather than wrapping to a short buffer.
+size_t RGBABufferSize(int width, int height);
 
 // One pixel; read as a 32-bit value its lowest byte is R.
 struct TGLPixel32 {

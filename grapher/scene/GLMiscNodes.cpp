@@ -5,6 +5,7 @@
 #include "scene/OpenGL1x.h"
 #include "scene/XOpenGL.h"
 
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -17,13 +18,16 @@ constexpr const char* kModule = "GLMisc";
 
 TAffineVector XYZ(const TVector& v) { return {v[0], v[1], v[2]}; }
 
-// What one tessellation shares with its callbacks. Vertices the
-// tessellator combines live in a deque: it grows without moving what it
+// What one tessellation shares with its callbacks. GLU may read the
+// locations it is given, and hands back the vertices it combines, until the
+// polygon ends: both live in deques, which grow without moving what they
 // already handed out.
 struct Tessellation {
   std::deque<TAffineVector> pool;
+  std::deque<std::array<GLdouble, 3>> locations;
   GLenum error = 0;
   TAffineVector* Take() { return &pool.emplace_back(); }
+  GLdouble* Locate(const float* v) { return locations.emplace_back(std::array<GLdouble, 3>{v[0], v[1], v[2]}).data(); }
 };
 
 // GLU calls these; nothing may be thrown through its frames, so an error
@@ -154,10 +158,7 @@ void TGLNodes::RenderTesselatedPolygon(bool textured, const TAffineVector* norma
     }
     GL.gluTessBeginPolygon(tess, &state);
     GL.gluTessBeginContour(tess);
-    auto feed = [tess](const float* v, void* data) {
-      GLdouble coords[3] = {v[0], v[1], v[2]};
-      GL.gluTessVertex(tess, coords, data);
-    };
+    auto feed = [tess, &state](const float* v, void* data) { GL.gluTessVertex(tess, state.Locate(v), data); };
     if (splineDivisions <= 1) {
       for (int k = 0; k < Count(); ++k) {
         TGLNode* node = Node(invert ? Count() - 1 - k : k);

@@ -3,6 +3,7 @@
 #include "scene/GLObjectsDetail.h"
 #include "scene/XOpenGL.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx {
@@ -187,16 +188,17 @@ void TPlane::BuildList(TRenderContextInfo&) {
     GL.glEnd();
     return;
   }
-  const float ds = Single((static_cast<long double>(s1) - s0) / xTiles_);
-  const float dt = Single((static_cast<long double>(t1) - t0) / yTiles_);
-  const float dx = Single(static_cast<long double>(width_) / xTiles_);
-  const float dy = Single(static_cast<long double>(height_) / yTiles_);
-  for (uint32_t i = 0; i < yTiles_; ++i) {
+  const uint32_t columns = std::min(xTiles_, kMaxPlaneTiles), rows = std::min(yTiles_, kMaxPlaneTiles);
+  const float ds = Single((static_cast<long double>(s1) - s0) / columns);
+  const float dt = Single((static_cast<long double>(t1) - t0) / rows);
+  const float dx = Single(static_cast<long double>(width_) / columns);
+  const float dy = Single(static_cast<long double>(height_) / rows);
+  for (uint32_t i = 0; i < rows; ++i) {
     // The rows' t starts at YOffset, as s starts at XOffset.
     const float yBottom = Single(-hh + static_cast<long double>(i) * dy), yTop = Single(yBottom + dy);
     const float tBottom = Single(t0 + static_cast<long double>(i) * dt), tTop = Single(tBottom + dt);
     GL.glBegin(GL_TRIANGLE_STRIP);
-    for (uint32_t j = 0; j <= xTiles_; ++j) {
+    for (uint32_t j = 0; j <= columns; ++j) {
       const float x = Single(static_cast<long double>(j) * dx - hw), s = Single(s0 + static_cast<long double>(j) * ds);
       xglTexCoord2f(s, tTop);
       GL.glVertex2f(x, yTop);

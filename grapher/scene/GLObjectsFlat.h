@@ -41,6 +41,11 @@ enum TPlaneStyle { psSingleQuad, psTileTexture };
 KX_ENUM_NAMES(TPlaneStyle, "psSingleQuad", "psTileTexture")
 using TPlaneStyles = TSet<TPlaneStyle>;
 
+// Tiles drawn per axis at most in grid mode: the tile counts come from form
+// values, and a count near 2^32 would draw for hours (more tiles span the
+// same rectangle and texture range with coarser strips).
+inline constexpr uint32_t kMaxPlaneTiles = 1024;
+
 // A rectangle in the node's XY plane facing +Z: one quad, or a grid of
 // strips, with texture offsets and tiling.
 class TPlane : public TGLStageObject {

@@ -69,17 +69,18 @@ TVector TTorus::AxisAlignedDimensions() {
 }
 
 void TTorus::BuildList(TRenderContextInfo&) {
-  const float ringDelta = Single(static_cast<long double>(c2PI) / rings_);
-  const float sideDelta = Single(static_cast<long double>(c2PI) / sides_);
-  const float fi = Single(1.0L / rings_), fj = Single(1.0L / sides_);
+  const uint32_t rings = std::min(rings_, kMaxTorusDivisions), sides = std::min(sides_, kMaxTorusDivisions);
+  const float ringDelta = Single(static_cast<long double>(c2PI) / rings);
+  const float sideDelta = Single(static_cast<long double>(c2PI) / sides);
+  const float fi = Single(1.0L / rings), fj = Single(1.0L / sides);
   float theta = 0, sinTheta = 0, cosTheta = 1;
-  for (int i = static_cast<int>(rings_) - 1; i >= 0; --i) {
+  for (int i = static_cast<int>(rings) - 1; i >= 0; --i) {
     const float nextTheta = Single(static_cast<long double>(theta) + ringDelta);
     float sinNext, cosNext;
     SinCos(nextTheta, sinNext, cosNext);
     GL.glBegin(GL_QUAD_STRIP);
     float phi = 0;
-    for (int j = static_cast<int>(sides_); j >= 0; --j) {
+    for (int j = static_cast<int>(sides); j >= 0; --j) {
       phi = Single(static_cast<long double>(phi) + sideDelta);
       float sinPhi, cosPhi;
       SinCos(phi, sinPhi, cosPhi);

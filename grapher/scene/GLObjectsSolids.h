@@ -5,6 +5,10 @@
 
 namespace kx {
 
+// Rings and sides drawn at most: both come from form values, and their
+// product is the vertex count.
+inline constexpr uint32_t kMaxTorusDivisions = 1024;
+
 // A ring around the local Z axis: its centre circle of MajorRadius in the
 // XY plane, its tube of MinorRadius.
 class TTorus : public TGLStageObject {

@@ -1,7 +1,10 @@
 #include "scene/GLStageViewers.h"
 
+#include "framework/core/SysUtils.h"
+#include "scene/GLGraphics.h"
 #include "scene/GLTextureImages.h"
 
+#include <new>
 #include <vector>
 
 namespace kx {
@@ -86,15 +89,26 @@ void TGLNonVisualViewer::CopyToTexture(TGLTexture* texture) { CopyToTexture(text
 void TGLNonVisualViewer::CopyToTexture(TGLTexture* texture, int sourceX, int sourceY, int width, int height, int destX,
                                        int destY) {
   TGLContext* context = buffer_->RenderingContext();
-  if (!context) return;
+  if (!context || width <= 0 || height <= 0) return;
   const Activation active(*context);
   GLenum target = texture->Image()->NativeTextureTarget();
-  createTexture_ = !texture->IsHandleAllocated();
-  if (createTexture_) texture->PrepareHandle();
+  const bool create = !texture->IsHandleAllocated();
+  // The frame's copy is allocated before the texture takes a name: a size
+  // this process cannot hold leaves the texture as it was.
+  std::vector<uint8_t> pixels;
+  if (create) {
+    const size_t bytes = RGBABufferSize(width, height);
+    try {
+      pixels.resize(bytes);
+    } catch (const std::bad_alloc&) {
+      OutOfMemoryError();
+    }
+    texture->PrepareHandle();
+  }
+  createTexture_ = create;
   SetGLCurrentTexture(0, target, texture->HandleName());
   if (target == GL_TEXTURE_CUBE_MAP_ARB) target = GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB;
   if (createTexture_) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     GL.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     const GLint format = texture->OpenGLTextureFormat();
     const TGLMinFilter filter = texture->MinFilter();

@@ -39,7 +39,9 @@ class TGLNonVisualViewer : public TComponent {
   void CopyToTexture(TGLTexture* texture);
   // A texture without GL name gets one and its storage from the frame's
   // lower-left width x height pixels; one that has a name gets the source
-  // rectangle copied in at the destination. Nothing without a context.
+  // rectangle copied in at the destination. Nothing without a context or
+  // for a width or height below 1; a frame too large to hold raises the
+  // framework's out-of-memory error.
   void CopyToTexture(TGLTexture* texture, int sourceX, int sourceY, int width, int height, int destX, int destY);
   // Whether the last copy created the texture's storage.
   bool CreateTexture() const { return createTexture_; }

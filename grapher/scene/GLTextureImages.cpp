@@ -14,6 +14,7 @@ namespace kx {
 namespace {
 
 constexpr const char* kModule = "GLTexture";
+constexpr int kBlankImageFileLine = 1867, kPicFileLine = 2145;
 // A file this small may hold the name of the picture it stands for.
 constexpr int64_t kRedirectionFileLimit = 512;
 // A blank image's description is a few short lines.
@@ -168,7 +169,7 @@ void TGLBlankImage::SaveToFile(const std::string& fileName) {
 
 void TGLBlankImage::LoadFromFile(const std::string& fileName) {
   const std::string name = NeededFileName(fileName);
-  if (!FileExists(name)) AssertFailed(CouldNotOpen(fileName), kModule, __LINE__);
+  if (!FileExists(name)) AssertFailed(CouldNotOpen(fileName), kModule, kBlankImageFileLine);
   if (SizeOfFile(name) > kBlankImageFileLimit) throw ETexture("Not a blank image description: " + name);
   const std::string text = LoadStringFromFile(name);
   const int width = StrToInt(ValueOf(text, "Width")), height = StrToInt(ValueOf(text, "Height"));
@@ -276,7 +277,7 @@ TGLBitmap32* TGLPicFileImage::GetBitmap32(GLenum target) {
       } else {
         Picture()->Assign(nullptr);
         pictureFileName_.clear();
-        AssertFailed(CouldNotOpen(asked), kModule, __LINE__);
+        AssertFailed(CouldNotOpen(asked), kModule, kPicFileLine);
       }
     });
   }

@@ -1,7 +1,6 @@
 // The texture of a material: its properties, its apply on unit 0 or 1, and
 // the lazy upload of its image behind Handle.
 #include "framework/core/SysUtils.h"
-#include "scene/GLCrossPlatform.h"
 #include "scene/GLStage.h"
 #include "scene/GLTexture.h"
 #include "scene/GLTextureImages.h"
@@ -12,6 +11,7 @@ namespace kx {
 namespace {
 
 constexpr const char* kModule = "GLTexture";
+constexpr int kMappingModeLine = 2886, kHandleLine = 2993, kCompressionLine = 3090, kImageAlphaLine = 3127;
 constexpr GLenum GL_TEXTURE_MAX_ANISOTROPY_EXT = 0x84FE, GL_TEXTURE_COMPRESSION_HINT_ARB = 0x84EF,
                  GL_TEXTURE_COMPRESSED_IMAGE_SIZE_ARB = 0x86A0, GL_REFLECTION_MAP_ARB = 0x8512,
                  GL_NORMAL_MAP_ARB = 0x8511;
@@ -313,7 +313,7 @@ void TGLTexture::ApplyMappingMode() {
       generate(GL_NORMAL_MAP_ARB, true);
       break;
     default:
-      AssertFailed("Unknown texture mapping mode", kModule, __LINE__);
+      AssertFailed("Unknown texture mapping mode", kModule, kMappingModeLine);
   }
 }
 
@@ -343,7 +343,7 @@ static bool CubeMapUnsupported(GLenum target) {
 void TGLTexture::PrepareHandle() {
   if (handle_->Handle() == 0) {
     handle_->AllocateHandle();
-    KX_SCENE_ASSERT(handle_->Handle() != 0, kModule);
+    Assert(handle_->Handle() != 0, "Assertion failure", kModule, kHandleLine);
   }
   const GLenum target = image_->NativeTextureTarget();
   if (!CubeMapUnsupported(target)) {
@@ -399,7 +399,7 @@ GLint TGLTexture::OpenGLTextureFormat() const {
       GL.glHint(GL_TEXTURE_COMPRESSION_HINT_ARB, GL_FASTEST);
       break;
     default:
-      AssertFailed("Unknown texture compression", kModule, __LINE__);
+      AssertFailed("Unknown texture compression", kModule, kCompressionLine);
   }
   return kCompressedFormats[format - tfRGB];
 }
@@ -426,7 +426,7 @@ void TGLTexture::ApplyAlpha(TGLBitmap32& bitmap) const {
       bitmap.SetAlphaTransparentForColor(bitmap.Data()[0]);
       break;
     default:
-      AssertFailed("Unknown texture image alpha", kModule, __LINE__);
+      AssertFailed("Unknown texture image alpha", kModule, kImageAlphaLine);
   }
 }
 

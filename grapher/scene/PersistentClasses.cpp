@@ -191,9 +191,17 @@ void TPersistentObjectList::ReadItemsNotifying(TVirtualReader& reader, const std
     ReadItems(reader, event);
   } catch (...) {
     // A refused archive leaves an empty list, and nothing read from it behind.
-    FreeAllAndClear();
+    FreeReadObjects();
     throw;
   }
+}
+
+void TPersistentObjectList::FreeReadObjects() {
+  // A nested list does not own its items, but every one of them was read
+  // from this archive too.
+  for (int i = count_ - 1; i >= 0; --i)
+    if (auto* nested = dynamic_cast<TPersistentObjectList*>(list_[i])) nested->FreeReadObjects();
+  FreeAllAndClear();
 }
 
 void TPersistentObjectList::ReadItems(TVirtualReader& reader, const std::function<void(TObject*)>& event) {

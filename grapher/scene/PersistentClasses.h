@@ -164,6 +164,8 @@ class TPersistentObjectList : public TPersistentObject {
 
  private:
   void ReadItems(TVirtualReader& reader, const std::function<void(TObject*)>& event);
+  // Frees what a refused read created: the items, and those of nested lists.
+  void FreeReadObjects();
 
   std::vector<TObject*> list_;
   int count_ = 0;

@@ -26,6 +26,10 @@ double CubeRoot(double value) {
 }
 
 TDoubleArray SolveQuadric(const double* c) {
+  if (IsZero(c[2])) {
+    if (IsZero(c[1])) return {};
+    return {-c[0] / c[1]};
+  }
   const double p = c[1] / (2 * c[2]);
   const double q = c[0] / c[2];
   const double d = p * p - q;
@@ -85,8 +89,12 @@ TDoubleArray SolveQuartic(const double* c) {
     const double resolvent[4] = {0.5 * r * p - 0.125 * q * q, -r, -0.5 * p, 1};
     const double z = SolveCubic(resolvent).front();
     double u = z * z - r, v = 2 * z - p;
+    // z carries the single-precision cube roots: where u or v is exactly 0
+    // (a biquadratic has v = 0) it comes out a few units of 1e-8 below it,
+    // which is no reason to lose the roots.
+    const double noise = 1e-6 * (z * z + std::fabs(r) + std::fabs(p));
     for (double* value : {&u, &v}) {
-      if (IsZero(*value))
+      if (IsZero(*value) || (*value < 0 && -*value < noise))
         *value = 0;
       else if (*value > 0)
         *value = std::sqrt(*value);

@@ -16,7 +16,8 @@ bool IsZero(double value);
 // False without a value >= 0; otherwise true and the smallest such value.
 bool MinPositiveCoef(const TDoubleArray& roots, double& value);
 double CubeRoot(double value);
-// c[0] + c[1]·x + c[2]·x²; a zero c[2] gives infinities or NaN.
+// c[0] + c[1]·x + c[2]·x²; a zero c[2] leaves the line's root (none when
+// c[1] is zero too).
 TDoubleArray SolveQuadric(const double* c);
 // c[0] + ... + c[3]·x³; a zero c[3] falls back to the quadric.
 TDoubleArray SolveCubic(const double* c);

@@ -11,7 +11,7 @@ namespace kx {
 namespace {
 
 constexpr const char* kModule = "VectorLists";
-// Items read per step: a truncated archive fails before a large allocation.
+// Bytes read per step: a truncated archive fails before a large allocation.
 constexpr int kReadChunkBytes = 1 << 16;
 
 struct VectorListsModule {
@@ -124,20 +124,22 @@ void TBaseList::ReadFromFiler(TVirtualReader& reader) {
                           std::to_string(itemSize_));
   if (count < 0 || count > std::numeric_limits<int32_t>::max() / itemSize_)
     throw EFilerException(ClassName() + " : invalid item count " + std::to_string(count));
-  ReleaseStorage();
-  try {
-    const int chunk = std::max(1, kReadChunkBytes / itemSize_);
-    for (int done = 0; done < count;) {
-      const int step = std::min(chunk, count - done);
-      SetCapacity(done + step);
-      reader.Read(ItemAt(done), step * itemSize_);
-      done += step;
-      count_ = done;
-    }
-  } catch (...) {
-    ReleaseStorage();
-    throw;
+  // The items are read aside and take the place of the list's own only once
+  // the whole archive has been read.
+  std::vector<uint8_t> items;
+  const size_t bytes = static_cast<size_t>(count) * itemSize_;
+  for (size_t done = 0; done < bytes;) {
+    const size_t step = std::min<size_t>(kReadChunkBytes, bytes - done);
+    items.resize(done + step);
+    reader.Read(items.data() + done, static_cast<int32_t>(step));
+    done += step;
   }
+  ReadArchiveTail(reader);
+  items.shrink_to_fit();
+  storage_ = std::move(items);
+  options_.Exclude(loExternalStorage);
+  items_ = storage_.data();
+  capacity_ = count_ = count;
 }
 
 // TBaseVectorList ---------------------------------------------------------------------
@@ -196,8 +198,7 @@ void TBaseVectorList::WriteToFiler(TVirtualWriter& writer) {
   writer.WriteInteger(0);
 }
 
-void TBaseVectorList::ReadFromFiler(TVirtualReader& reader) {
-  TBaseList::ReadFromFiler(reader);
+void TBaseVectorList::ReadArchiveTail(TVirtualReader& reader) {
   const int version = reader.ReadInteger();
   if (version != 0) RaiseArchiveVersionError(version);
 }

@@ -45,10 +45,14 @@ class TBaseList : public TPersistentObject {
 
   void Assign(TPersistent* source) override;
   void WriteToFiler(TVirtualWriter& writer) override;
+  // A refused archive leaves the list as it was before the load.
   void ReadFromFiler(TVirtualReader& reader) override;
 
  protected:
   explicit TBaseList(int itemSize) : itemSize_(itemSize) {}
+  // What a subclass archives after the items; read before the items read
+  // replace the list's own.
+  virtual void ReadArchiveTail(TVirtualReader&) {}
   // Copies the items when the source has this very class.
   void CopyItemsFrom(const TBaseList& source);
 
@@ -78,10 +82,10 @@ class TBaseVectorList : public TBaseList {
   void AddScaledList(const TBaseVectorList& other, float factor);
 
   void WriteToFiler(TVirtualWriter& writer) override;
-  void ReadFromFiler(TVirtualReader& reader) override;
 
  protected:
   using TBaseList::TBaseList;
+  void ReadArchiveTail(TVirtualReader& reader) override;
   TAffineVector& Affine(int index) { return *reinterpret_cast<TAffineVector*>(ItemAt(index)); }
   const TAffineVector& Affine(int index) const { return *reinterpret_cast<const TAffineVector*>(ItemAt(index)); }
 };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kx;
@@ -56,6 +59,50 @@ TEST_F(Flat, APlaneIsOneQuadOrAGridOfStrips) {
   EXPECT_EQ(Only(calls, "glVertex2f")[0], "(-1,0)");
   plane.SetYTiles(0);
   EXPECT_TRUE(Only(Build(plane), "glBegin").empty());
+}
+
+// Tile counts come from form values: a grid draws at most kMaxPlaneTiles
+// per axis, still over the whole rectangle and the whole texture range.
+TEST_F(Flat, APlaneGridDrawsAtMostItsTileCapPerAxis) {
+  TPlane plane(&owner_);
+  plane.SetWidth(2);
+  plane.SetStyle({psTileTexture});
+  plane.SetXOffset(0.5f);
+  const auto pairs = [](const std::vector<std::string>& values) {
+    std::vector<std::pair<float, float>> result;
+    for (const std::string& value : values) {
+      float a = 0, b = 0;
+      std::sscanf(value.c_str(), "(%f,%f)", &a, &b);
+      result.push_back({a, b});
+    }
+    return result;
+  };
+  for (uint32_t tiles : {5000u, 4294967295u}) {
+    plane.SetXTiles(tiles);
+    plane.SetYTiles(1);
+    std::vector<std::string> calls = Build(plane);
+    ASSERT_EQ(Only(calls, "glBegin").size(), 1u) << tiles << " columns";
+    const auto vertices = pairs(Only(calls, "glVertex2f"));
+    const auto texels = pairs(Only(calls, "glTexCoord2f"));
+    ASSERT_EQ(vertices.size(), 2 * (kMaxPlaneTiles + 1)) << tiles << " columns";
+    EXPECT_EQ(vertices.front().first, -1);
+    EXPECT_NEAR(vertices.back().first, 1, 1e-5f);
+    EXPECT_EQ(texels.front().first, 0.5f);
+    EXPECT_NEAR(texels.back().first / (0.5 + tiles), 1, 1e-5) << "the whole texture range";
+
+    plane.SetXTiles(1);
+    plane.SetYTiles(tiles);
+    calls = Build(plane);
+    ASSERT_EQ(Only(calls, "glBegin").size(), kMaxPlaneTiles) << tiles << " rows";
+    EXPECT_EQ(Only(calls, "glVertex2f").size(), 4 * kMaxPlaneTiles);
+    float low = 1e9f, high = -1e9f;
+    for (const auto& vertex : pairs(Only(calls, "glVertex2f"))) {
+      low = std::min(low, vertex.second);
+      high = std::max(high, vertex.second);
+    }
+    EXPECT_EQ(low, -0.5f) << "the rows span the whole height";
+    EXPECT_NEAR(high, 0.5f, 1e-5f) << "the rows span the whole height";
+  }
 }
 
 TEST_F(Flat, APlaneIsHitFromEitherSideWithinItsSides) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kx;
@@ -96,11 +98,30 @@ TEST(GLBitmap32, WidthsRoundUpToMultiplesOf4) {
   buffer.Data()[0] = kRed;
   buffer.SetWidth(8);
   EXPECT_TRUE(buffer.Data()[0] == kRed);
-  EXPECT_THROW(buffer.SetHeight(-1), EAssertionFailed);
-  EXPECT_THROW(buffer.SetWidth(-8), EAssertionFailed);
+  const auto failure = [](const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const EAssertionFailed& e) {
+      return std::string(e.what());
+    }
+    return std::string("no assertion");
+  };
+  EXPECT_EQ(failure([&] { buffer.SetWidth(-8); }), "Assertion failure (GLGraphics, line 550)");
+  EXPECT_EQ(failure([&] { buffer.SetHeight(-1); }), "Assertion failure (GLGraphics, line 562)");
   // A size that cannot be addressed is refused before anything is allocated.
   EXPECT_THROW(buffer.SetHeight(1 << 28), EOutOfMemory);
   EXPECT_EQ(buffer.Height(), 2);
+}
+
+// Sizes are counted in 64 bits: 32768 x 32768 x 4 bytes would wrap to 0 on
+// 32 bits and leave the upload a short buffer to scale into.
+TEST(GLBitmap32, BufferSizesThatCannotBeHeldAreOutOfMemory) {
+  EXPECT_EQ(RGBABufferSize(0, 7), 0u);
+  EXPECT_EQ(RGBABufferSize(100, 60), 24000u);
+  EXPECT_EQ(RGBABufferSize(16384, 8192), 1u << 29);
+  for (const auto& [width, height] :
+       {std::pair{32768, 32768}, std::pair{65536, 65536}, std::pair{46341, 46341}, std::pair{-1, 4}, std::pair{4, -1}})
+    EXPECT_THROW(RGBABufferSize(width, height), EOutOfMemory) << width << " x " << height;
 }
 
 TEST(GLBitmap32, AlphaOperations) {

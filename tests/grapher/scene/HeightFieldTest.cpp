@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,40 @@ TEST_F(HeightFields, TheDefaultIsARippleAndAnEventReplacesIt) {
   EXPECT_EQ(Count(calls, "glTexCoord2fv"), 4);
   EXPECT_EQ(Count(calls, "glDisable(2884)"), 0) << "one-sided: culling stays";
   EXPECT_EQ(field_->TriangleCount(), 2);
+}
+
+std::vector<TAffineVector> Normals;
+void APIENTRY KeepNormal(const GLfloat* n) {
+  TGLRecorder::current_->Record("glNormal3fv", "");
+  Normals.push_back({n[0], n[1], n[2]});
+}
+
+// Over the plane z = a x + b y every difference of neighbours is the slope
+// itself: inner samples add the one before and the one after (twice the
+// slope), samples on an edge have only one, and the steps of the two axes
+// differ so that each axis must use its own.
+TEST_F(HeightFields, NormalsComeFromTheDifferencesToTheNeighbours) {
+  constexpr float a = 0.75f, b = -2;
+  GL.glNormal3fv = &KeepNormal;
+  Normals.clear();
+  SetRange(field_->XSamplingScale(), 0, 2, 0.5f);      // x 0, 0.5, 1, 1.5
+  SetRange(field_->YSamplingScale(), 0, 0.5f, 0.25f);  // y 0, 0.25, 0.5
+  field_->SetOnGetHeight(
+      THeightFieldGetHeightEvent([](float x, float y, float& z, TVector&, TTexPoint&) { z = a * x + b * y; }));
+  std::vector<TAffineVector> vertices;
+  for (const std::string& call : Build()) {
+    float x, y, z, w;
+    if (std::sscanf(call.c_str(), "glVertex4f(%f,%f,%f,%f)", &x, &y, &z, &w) == 4) vertices.push_back({x, y, z});
+  }
+  ASSERT_EQ(vertices.size(), 16u) << "two strips of eight";
+  ASSERT_EQ(Normals.size(), vertices.size()) << "one normal per vertex";
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const float x = vertices[i][0], y = vertices[i][1];
+    const float sx = (x > 0 && x < 1.5f) ? 2.0f : 1.0f, sy = (y > 0 && y < 0.5f) ? 2.0f : 1.0f;
+    const TAffineVector expected = VectorNormalize(TAffineVector{-sx * a, -sy * b, 1});
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(Normals[i][k], expected[k], 1e-5f) << "at " << x << ", " << y << ", component " << k;
+  }
 }
 
 TEST_F(HeightFields, OneRowDrawsNothing) {

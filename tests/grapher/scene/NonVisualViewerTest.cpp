@@ -1,12 +1,14 @@
 // Viewers without a window through the recorder: their size, the memory
 // viewer's context and what copying a frame into a texture sends to GL.
 #include "SceneFixture.h"
+#include "framework/core/SysUtils.h"
 #include "scene/GLStageViewers.h"
 #include "scene/GLTextureImages.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kx;
@@ -101,6 +103,34 @@ TEST_F(NonVisualViewer, TheFirstCopyReadsTheFrameIntoNewStorageAndLaterOnesCopyI
             std::vector<std::string>{"glCopyTexSubImage2D(3553,0,1,3,4,2,16,8)"});
   EXPECT_EQ(recorder.Count("glReadPixels"), 0);
   EXPECT_EQ(recorder.Count("glTexImage2D"), 0);
+}
+
+// A rectangle of no pixels copies nothing; one whose copy this process
+// cannot hold is out of memory before the texture takes a name (on 32 bits
+// 32768 x 32768 x 4 bytes wrap to none at all).
+TEST_F(NonVisualViewer, ACopyOfNoPixelsOrOfTooManyLeavesTheTextureAsItWas) {
+  TGLTexture* texture = material_.Texture();
+  viewer_.Render();
+  const std::pair<int, int> empty[] = {{0, 32}, {64, 0}, {-1, 32}, {64, -4}, {-1, -4}, {-2147483647 - 1, 1}};
+  for (const auto& [width, height] : empty) {
+    recorder.Clear();
+    EXPECT_NO_THROW(viewer_.CopyToTexture(texture, 0, 0, width, height, 0, 0)) << width << " x " << height;
+    EXPECT_TRUE(recorder.Calls().empty()) << width << " x " << height;
+    EXPECT_FALSE(texture->IsHandleAllocated()) << width << " x " << height;
+  }
+  for (const auto& [width, height] : {std::pair{32768, 32768}, std::pair{65536, 65536}, std::pair{2147483647, 2}}) {
+    recorder.Clear();
+    EXPECT_THROW(viewer_.CopyToTexture(texture, 0, 0, width, height, 0, 0), EOutOfMemory) << width << " x " << height;
+    EXPECT_EQ(recorder.Count("glReadPixels"), 0) << width << " x " << height;
+    EXPECT_FALSE(texture->IsHandleAllocated()) << width << " x " << height;
+  }
+  viewer_.CopyToTexture(texture);
+  ASSERT_TRUE(texture->IsHandleAllocated());
+  for (const auto& [width, height] : empty) {
+    recorder.Clear();
+    viewer_.CopyToTexture(texture, 0, 0, width, height, 0, 0);
+    EXPECT_EQ(recorder.Count("glCopyTexSubImage2D"), 0) << width << " x " << height;
+  }
 }
 
 TEST_F(NonVisualViewer, AMipmappedTextureIsFilledByTheDriverOrByGlu) {

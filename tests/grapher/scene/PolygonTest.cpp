@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kx;
@@ -51,11 +52,48 @@ TEST_F(Polygons, NodesNotifyTheirOwnerOnceAnUpdateEnds) {
   EXPECT_NEAR(VectorLength(normal), 1, 1e-6f);
 }
 
-TEST_F(Polygons, ASquareIsFedInOrderOnTopAndReversedBelow) {
+// GLU may read the locations it was given at any time until the polygon
+// ends: these stand in for it and read them only then.
+struct FedVertex {
+  const GLdouble* location;
+  void* data;
+};
+std::vector<FedVertex> FedVertices;
+// Each polygon's locations and vertex data, read as it ends.
+std::vector<TAffineVector> ReadAtTheEnd, DataAtTheEnd;
+void APIENTRY KeepVertex(GLUtesselator*, GLdouble* location, GLvoid* data) {
+  TGLRecorder::current_->Record("gluTessVertex", "");
+  FedVertices.push_back({location, data});
+}
+void APIENTRY ReadLocationsAtTheEnd(GLUtesselator*) {
+  TGLRecorder::current_->Record("gluTessEndPolygon", "");
+  for (size_t i = ReadAtTheEnd.size(); i < FedVertices.size(); ++i) {
+    const GLdouble* v = FedVertices[i].location;
+    const auto* data = static_cast<const float*>(FedVertices[i].data);
+    ReadAtTheEnd.push_back({float(v[0]), float(v[1]), float(v[2])});
+    DataAtTheEnd.push_back({data[0], data[1], data[2]});
+  }
+}
+
+class FedPolygons : public Polygons {
+ protected:
+  FedPolygons() {
+    GL.gluTessVertex = &KeepVertex;
+    GL.gluTessEndPolygon = &ReadLocationsAtTheEnd;
+  }
+  std::vector<std::string> BuildFed(TPolygon& polygon) {
+    FedVertices.clear();
+    ReadAtTheEnd.clear();
+    DataAtTheEnd.clear();
+    return Build(polygon);
+  }
+};
+
+TEST_F(FedPolygons, ASquareIsFedInOrderOnTopAndReversedBelow) {
   TPolygon polygon(&owner_);
-  for (const TAffineVector& p : {TAffineVector{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
-    polygon.Nodes()->AddNode(p[0], p[1], p[2]);
-  const std::vector<std::string> calls = Build(polygon);
+  const TAffineVector corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  for (const TAffineVector& p : corners) polygon.Nodes()->AddNode(p[0], p[1], p[2]);
+  const std::vector<std::string> calls = BuildFed(polygon);
   EXPECT_EQ(Count(calls, "gluNewTess"), 2);
   EXPECT_EQ(Count(calls, "gluDeleteTess"), 2);
   EXPECT_EQ(Count(calls, "gluTessCallback"), 10);
@@ -63,13 +101,39 @@ TEST_F(Polygons, ASquareIsFedInOrderOnTopAndReversedBelow) {
   ASSERT_EQ(normals.size(), 2u);
   EXPECT_EQ(normals[0].substr(normals[0].find(',')), ",0,0,1)");
   EXPECT_EQ(normals[1].substr(normals[1].find(',')), ",-0,-0,-1)") << "the bottom's normal is negated";
-  const std::vector<std::string> fed = Fed(calls);
-  ASSERT_EQ(fed.size(), 8u);
-  // The same four nodes, the second time from the last to the first.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(fed[i].substr(fed[i].rfind(',')), fed[7 - i].substr(fed[7 - i].rfind(',')));
+  // The top from the first node to the last, the bottom from the last to
+  // the first: each vertex's data is its node's own coordinates, and its
+  // location still holds them when the polygon ends.
+  ASSERT_EQ(FedVertices.size(), 8u);
+  ASSERT_EQ(ReadAtTheEnd.size(), 8u);
+  for (int i = 0; i < 8; ++i) {
+    const int node = i < 4 ? i : 7 - i;
+    EXPECT_EQ(FedVertices[i].data, polygon.Nodes()->Node(node)->AsAddress()) << "vertex " << i;
+    EXPECT_EQ(ReadAtTheEnd[i], corners[node]) << "vertex " << i;
+  }
 
   polygon.SetParts({ppBottom});
-  EXPECT_EQ(Fed(Build(polygon)).size(), 4u);
+  BuildFed(polygon);
+  ASSERT_EQ(FedVertices.size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(FedVertices[i].data, polygon.Nodes()->Node(3 - i)->AsAddress()) << "vertex " << i;
+}
+
+TEST_F(FedPolygons, SplinePointsAreFedFromTheirOwnStorageThatLastsThePolygon) {
+  TPolygon polygon(&owner_);
+  for (const TAffineVector& p : {TAffineVector{0, 0, 0}, {2, 0, 0}, {2, 2, 0}})
+    polygon.Nodes()->AddNode(p[0], p[1], p[2]);
+  polygon.SetSplineMode(lsmCubicSpline);
+  polygon.SetDivision(4);
+  polygon.SetParts({ppTop});
+  BuildFed(polygon);
+  ASSERT_EQ(FedVertices.size(), 9u);
+  ASSERT_EQ(ReadAtTheEnd.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(ReadAtTheEnd[i], DataAtTheEnd[i]) << "point " << i;
+  // The spline passes through the nodes.
+  for (const auto& [point, node] : {std::pair{0, TAffineVector{0, 0, 0}}, std::pair{4, TAffineVector{2, 0, 0}},
+                                    std::pair{8, TAffineVector{2, 2, 0}}})
+    EXPECT_LT(VectorDistance(ReadAtTheEnd[point], node), 1e-5f) << "point " << point;
 }
 
 TEST_F(Polygons, DegenerateOutlinesAndSplines) {

@@ -24,7 +24,13 @@ TEST(Polynomials, Quadric) {
     double c[3];
     TDoubleArray roots;
   };
-  const Case cases[] = {{{-4, 0, 1}, {2, -2}}, {{4, 0, 1}, {}}, {{1, 2, 1}, {-1}}, {{-6, -1, 2}, {2, -1.5}}};
+  const Case cases[] = {{{-4, 0, 1}, {2, -2}},
+                        {{4, 0, 1}, {}},
+                        {{1, 2, 1}, {-1}},
+                        {{-6, -1, 2}, {2, -1.5}},
+                        // No square term: the line's root, or none for a constant.
+                        {{-1, 2, 0}, {0.5}},
+                        {{3, 0, 0}, {}}};
   for (const Case& c : cases) ExpectRoots(SolveQuadric(c.c), c.roots, 1e-12, "quadric");
   // The larger root comes first.
   const double c[3] = {-4, 0, 1};
@@ -54,12 +60,16 @@ TEST(Polynomials, Quartic) {
     double tolerance;
   };
   const Case cases[] = {
-      {{0, -1, 0, 0, 1}, {1, 0}, 1e-6},        // x^4 - x
-      {{0, 3, 6, 4, 1}, {0, -1}, 1e-6},        // x^4 + 4x^3 + 6x^2 + 3x
+      {{0, -1, 0, 0, 1}, {1, 0}, 1e-6},  // x^4 - x
+      {{0, 3, 6, 4, 1}, {0, -1}, 1e-6},  // x^4 + 4x^3 + 6x^2 + 3x
       // About four significant digits: the resolvent's cube roots are singles.
       {{4, 0, -5, 0, 1}, {1, -1, 2, -2}, 5e-4},
-      {{1, 0, 0, 0, 1}, {}, 0},                // x^4 + 1
-      {{-6, 11, -6, 1, 0}, {1, 2, 3}, 1e-6},  // no quartic term: the cubic
+      // Biquadratics whose resolvent root makes 2z - p exactly 0: the cube
+      // roots leave it a little below 0, which must not lose the roots.
+      {{-2, 0, 1, 0, 1}, {1, -1}, 5e-4},              // x^4 + x^2 - 2
+      {{-0.0063, 0, 0.62, 0, 1}, {0.1, -0.1}, 5e-4},  // (x^2 - 0.01)(x^2 + 0.63)
+      {{1, 0, 0, 0, 1}, {}, 0},                       // x^4 + 1
+      {{-6, 11, -6, 1, 0}, {1, 2, 3}, 1e-6},          // no quartic term: the cubic
   };
   for (const Case& c : cases) ExpectRoots(SolveQuartic(c.c), c.roots, c.tolerance, "quartic");
 }

@@ -4,6 +4,7 @@
 #include "SceneFixture.h"
 #include "scene/GLObjects.h"
 #include "scene/GLStage.h"
+#include "scene/GLStageBehaviours.h"
 #include "scene/GLStageProxy.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,21 @@ class TMark : public TGLStageObject {
 };
 
 KX_PUBLISH(TMark) {}
+
+// An effect drawn after its node, that notes when it is drawn and for which buffer.
+class TTrail : public TGLObjectEffect {
+  KX_CLASS(TTrail, TGLObjectEffect)
+ public:
+  using TGLObjectEffect::TGLObjectEffect;
+  TGLEffectKind EffectKind() const override { return ekPostRender; }
+  void Render(TGLStageBuffer* buffer, TRenderContextInfo&) override {
+    TGLRecorder::current_->Record("effect", Name());
+    buffers.push_back(buffer);
+  }
+  std::vector<TGLStageBuffer*> buffers;
+};
+
+KX_PUBLISH(TTrail) {}
 
 // Notes the x of the translation row of every matrix multiplied in.
 void APIENTRY MultMatrix(const GLfloat* m) { TGLRecorder::current_->Record("mult", std::to_string(int(m[12]))); }
@@ -57,7 +73,8 @@ class Proxy : public SceneRecorderTest {
     buffer_.Render();
     std::vector<std::string> steps;
     for (const std::string& call : recorder.Calls())
-      if (call.rfind("draw(", 0) == 0 || call.rfind("mult(", 0) == 0) steps.push_back(call);
+      if (call.rfind("draw(", 0) == 0 || call.rfind("mult(", 0) == 0 || call.rfind("effect(", 0) == 0)
+        steps.push_back(call);
     // The objects' root, at the origin, comes first in every frame.
     EXPECT_FALSE(steps.empty() || steps.front() != "mult(0)");
     if (!steps.empty()) steps.erase(steps.begin());
@@ -90,6 +107,28 @@ TEST_F(Proxy, TheMasterIsDrawnInTheProxysPlaceBeforeTheProxysChildren) {
   proxy->SetProxyOptions({pooTransformation});
   EXPECT_EQ(Frame(), (Steps{"mult(3)", "draw(M)", "mult(2)", "draw(UnderM)", "mult(7)", "mult(1)", "draw(UnderP)"}))
       << "without pooObjects only the proxy's children";
+}
+
+TEST_F(Proxy, TheMastersEffectsFollowItThroughTheProxyUnlessTheProxyLeavesThemOut) {
+  auto* master = Add<TMark>(scene_->Objects(), "M", 3);
+  auto* trail = new TTrail(master->Effects());
+  trail->SetName("T");
+  auto* proxy = Add<TGLProxyObject>(scene_->Objects(), "P", 7);
+  Add<TMark>(proxy, "UnderP", 1);
+  proxy->SetMasterObject(master);
+  EXPECT_EQ(Frame(),
+            (Steps{"mult(3)", "draw(M)", "effect(T)",                                          // the master itself
+                   "mult(7)", "mult(3)", "draw(M)", "mult(1)", "draw(UnderP)", "effect(T)"}))  // through the proxy
+      << "after the proxy's children";
+  EXPECT_EQ(trail->buffers, (std::vector<TGLStageBuffer*>{&buffer_, &buffer_})) << "the scene's current buffer";
+
+  proxy->SetProxyOptions({pooObjects, pooTransformation});
+  EXPECT_EQ(Frame(),
+            (Steps{"mult(3)", "draw(M)", "effect(T)", "mult(7)", "mult(3)", "draw(M)", "mult(1)", "draw(UnderP)"}))
+      << "without pooEffects the master is drawn without its effects";
+  proxy->SetProxyOptions({pooEffects, pooTransformation});
+  EXPECT_EQ(Frame(), (Steps{"mult(3)", "draw(M)", "effect(T)", "mult(7)", "mult(1)", "draw(UnderP)", "effect(T)"}))
+      << "without pooObjects the effects still follow";
 }
 
 TEST_F(Proxy, AProxyInsideItsOwnMasterDrawsTheMasterOnceAndStopsAtItself) {

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace kx;
 
@@ -334,6 +338,92 @@ TEST(ShapesRender, AConeATubeAndAHeightFieldStandInARow) {
     return n;
   };
   EXPECT_LT(width(48, 0xFF0000), width(74, 0xFF0000)) << "the cone narrows upwards";
+}
+
+// A seven-pointed star {7/3}, each node joined to the one three places on:
+// its outline crosses itself 14 times, each crossing a vertex the
+// tessellator combines. The odd winding rule fills the tips (winding 1)
+// and the centre (3) and leaves the seven pockets of winding 2 between them.
+struct Star {
+  static constexpr float kRadius = 1.8f;
+  std::vector<std::pair<double, double>> outline;
+  Star() {
+    for (int i = 0; i < 7; ++i) {
+      const double angle = 3.14159265358979 / 2 + 2 * 3.14159265358979 * (3 * i % 7) / 7;
+      outline.push_back({kRadius * std::cos(angle), kRadius * std::sin(angle)});
+    }
+  }
+  std::string Text() const {
+    std::string text = "    object Star: TPolygon\n      Nodes = <";
+    for (const auto& [x, y] : outline)
+      text += "\n        item\n          X = " + std::to_string(x) + "\n          Y = " + std::to_string(y) +
+              "\n        end";
+    return text +
+           ">\n      Material.MaterialOptions = [moNoLighting]\n"
+           "      Material.FrontProperties.Diffuse.Color = {0000803F0000803F000000000000803F}\n    end\n";
+  }
+  int Winding(double px, double py) const {
+    int winding = 0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const auto [x1, y1] = outline[i];
+      const auto [x2, y2] = outline[(i + 1) % outline.size()];
+      const double side = (x2 - x1) * (py - y1) - (px - x1) * (y2 - y1);
+      if (y1 <= py && y2 > py && side > 0) ++winding;
+      if (y1 > py && y2 <= py && side < 0) --winding;
+    }
+    return winding;
+  }
+  double DistanceToOutline(double px, double py) const {
+    double nearest = 1e9;
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const auto [x1, y1] = outline[i];
+      const auto [x2, y2] = outline[(i + 1) % outline.size()];
+      const double dx = x2 - x1, dy = y2 - y1;
+      const double t = std::clamp(((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      nearest = std::min(nearest, std::hypot(px - x1 - t * dx, py - y1 - t * dy));
+    }
+    return nearest;
+  }
+};
+
+TEST(ShapesRender, AStarWhoseOutlineCrossesItself14TimesIsFilledByTheOddWindingRule) {
+  ASSERT_TRUE(InitOpenGL());
+  const Star star;
+  const std::string objects = star.Text();
+  const testsupport::Picture picture = Render(objects.c_str(), "scene_star.png");
+  constexpr unsigned kYellow = 0xFFFF00;
+  // The view's scale from the star's width: its side points lie at
+  // x = +-R cos(90 - 3 x 360/7 degrees) (the nodes' extreme x).
+  int left = 160, right = -1, filled = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x)
+      if (picture.At(x, y) == kYellow) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        ++filled;
+      }
+  ASSERT_GT(filled, 1000);
+  double extreme = 0;
+  for (const auto& point : star.outline) extreme = std::max(extreme, point.first);
+  const double scale = (right - left + 1) / (2 * extreme);  // pixels per unit
+  ASSERT_GT(scale, 20);
+  int checked[4] = {0, 0, 0, 0}, wrong = 0;  // pixels checked by their winding number
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) {
+      // Pixel centres, y up, the origin in the picture's centre.
+      const double px = (x + 0.5 - 80) / scale, py = (60 - y - 0.5) / scale;
+      if (star.DistanceToOutline(px, py) * scale < 1.5) continue;  // near an edge either is right
+      const int winding = star.Winding(px, py);
+      ++checked[winding];
+      if ((winding % 2 != 0) != (picture.At(x, y) == kYellow)) {
+        ADD_FAILURE() << (winding % 2 ? "empty" : "filled") << " at " << x << "," << y << " (winding " << winding
+                      << ")";
+        if (++wrong > 10) return;
+      }
+    }
+  EXPECT_GT(checked[1], 500) << "the tips";
+  EXPECT_GT(checked[2], 14) << "the pockets";
+  EXPECT_GT(checked[3], 200) << "the centre";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kx;
@@ -47,24 +48,82 @@ TEST_F(Solids, ADefaultTorusIs25StripsOf16PairsAroundItsCentreCircle) {
   EXPECT_EQ(torus.Sides(), 3u);
 }
 
+// Rings and sides come from form values: a torus draws at most
+// kMaxTorusDivisions of each, still closed around the whole ring and tube.
+TEST_F(Solids, ATorusDrawsAtMostItsCapOfRingsAndSides) {
+  TTorus torus(&owner_);
+  const auto strips = [&] {
+    std::vector<std::vector<std::pair<float, float>>> result;  // (x, y) of each vertex
+    for (const std::string& call : Build(torus)) {
+      float x, y, z;
+      if (call == "glBegin(8)") result.emplace_back();
+      if (std::sscanf(call.c_str(), "glVertex3f(%f,%f,%f)", &x, &y, &z) == 3) result.back().push_back({x, y});
+    }
+    return result;
+  };
+  for (uint32_t count : {5000u, 4294967295u}) {
+    torus.SetRings(count);
+    torus.SetSides(3);
+    auto drawn = strips();
+    ASSERT_EQ(drawn.size(), kMaxTorusDivisions) << count << " rings";
+    for (const auto& strip : drawn) ASSERT_EQ(strip.size(), 8u) << count << " rings";
+    // The last strip ends where the first began: at angle 0, on +X.
+    EXPECT_GT(drawn.back().front().first, 0) << count << " rings";
+    EXPECT_NEAR(drawn.back().front().second, 0, 1e-5f) << count << " rings";
+
+    torus.SetRings(2);
+    torus.SetSides(count);
+    drawn = strips();
+    ASSERT_EQ(drawn.size(), 2u) << count << " sides";
+    for (const auto& strip : drawn) EXPECT_EQ(strip.size(), 2 * (kMaxTorusDivisions + 1)) << count << " sides";
+  }
+}
+
 TEST_F(Solids, ATorusIsHitWhereTheRayFirstMeetsItsTube) {
   TTorus torus(&owner_);
   TVector point{}, normal{};
   ASSERT_TRUE(torus.RayCastIntersect({-2, 0, 0, 1}, {1, 0, 0, 0}, &point, &normal));
-  EXPECT_NEAR(point[0], -0.5f, 1e-3f);
-  EXPECT_NEAR(point[1], 0, 1e-3f);
-  EXPECT_NEAR(point[2], 0, 1e-3f);
   EXPECT_LT(normal[0], 0) << "pointing to -X";
   EXPECT_NEAR(normal[1], 0, 1e-3f);
-  // From inside the hole, along +X: the inner wall at 0.3.
-  ASSERT_TRUE(torus.RayCastIntersect({0, 0, 0, 1}, {1, 0, 0, 0}, &point));
-  EXPECT_NEAR(point[0], 0.3f, 1e-3f);
-  // Along X a little above the equator: the tube at -(0.4 + sqrt(0.01 - 0.0025)).
-  ASSERT_TRUE(torus.RayCastIntersect({-2, 0, 0.05f, 1}, {1, 0, 0, 0}, &point));
-  EXPECT_NEAR(point[0], -(0.4 + std::sqrt(0.0075)), 1e-3);
+
+  struct Ray {
+    TVector start, direction;
+    TAffineVector hit;
+    const char* what;
+  };
+  const float aboveEquator = Single(-(0.4L + std::sqrt(0.0075L)));
+  const Ray rays[] = {
+      {{-2, 0, 0, 1}, {1, 0, 0, 0}, {-0.5f, 0, 0}, "along X through the centre"},
+      {{0, 0, 0, 1}, {1, 0, 0, 0}, {0.3f, 0, 0}, "from inside the hole: the inner wall"},
+      {{-2, 0, 0.05f, 1}, {1, 0, 0, 0}, {aboveEquator, 0, 0.05f}, "along X a little above the equator"},
+      {{-100, 0, 0, 1}, {1, 0, 0, 0}, {-0.5f, 0, 0}, "along X from far away"},
+      {{0.4f, 0, 5, 1}, {0, 0, -1, 0}, {0.4f, 0, 0.1f}, "along the axis through the tube"},
+  };
+  for (const Ray& ray : rays) {
+    point = {};
+    ASSERT_TRUE(torus.RayCastIntersect(ray.start, ray.direction, &point)) << ray.what;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(point[i], ray.hit[i], 1e-3f) << ray.what << ", coordinate " << i;
+  }
   EXPECT_FALSE(torus.RayCastIntersect({2, 0, 0, 1}, {1, 0, 0, 0})) << "beyond it, pointing away";
   EXPECT_FALSE(torus.RayCastIntersect({0, 0, 5, 1}, {0, 0, -1, 0})) << "through the hole";
   EXPECT_FALSE(torus.RayCastIntersect({-2, 0, 0.2f, 1}, {1, 0, 0, 0})) << "grazing above it";
+}
+
+// Every ray that passes through the tube hits it: along X at every height
+// inside the tube, and along the axis at every distance from it inside the
+// tube. The tube's cross-section gives the first hit.
+TEST_F(Solids, NoRayThroughTheTubeMissesIt) {
+  TTorus torus(&owner_);
+  for (int i = -9; i <= 9; ++i) {
+    const float offset = 0.01f * i;
+    const double across = std::sqrt(0.01 - double(offset) * offset);
+    TVector point{};
+    ASSERT_TRUE(torus.RayCastIntersect({-2, 0, offset, 1}, {1, 0, 0, 0}, &point)) << "along X at z = " << offset;
+    EXPECT_NEAR(point[0], -(0.4 + across), 1e-3) << "along X at z = " << offset;
+    ASSERT_TRUE(torus.RayCastIntersect({0.4f + offset, 0, 5, 1}, {0, 0, -1, 0}, &point))
+        << "down at x = 0.4 + " << offset;
+    EXPECT_NEAR(point[2], across, 1e-3) << "down at x = 0.4 + " << offset;
+  }
 }
 
 std::vector<TAffineVector> Normals;

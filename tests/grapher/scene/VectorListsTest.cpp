@@ -168,6 +168,20 @@ TEST_F(ArchiveTest, ARefusedArchiveLeavesAnEmptyListAndNoObjects) {
                Exception);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(TSample::live_, before);
+  // A nested list read whole, two levels deep, then a broken item after it:
+  // the objects of the nested lists go too.
+  const std::string brokenAfterNestedLists = Encoded([](TWriter& w) {
+    w.WriteInteger(0), w.WriteListBegin(), w.WriteString("TPersistentObjectList");
+    w.WriteInteger(0), w.WriteListBegin(), w.WriteString("TSample"), w.WriteInteger(1), w.WriteString("a");
+    w.WriteString("TPersistentObjectList");
+    w.WriteInteger(0), w.WriteListBegin(), w.WriteString("TSample"), w.WriteInteger(2), w.WriteString("b");
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteFloat(1.5L);  // no item starts with a float
+  });
+  EXPECT_THROW(list.LoadFromString(brokenAfterNestedLists), Exception);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(TSample::live_, before);
 }
 
 TEST_F(ArchiveTest, EndlesslyNestedListsAreRefusedWithoutExhaustingTheStack) {
@@ -374,7 +388,8 @@ TEST(VectorLists, ArchivesThatWouldOverrunAreRefused) {
   // A count far beyond the data, and a negative one.
   const std::string huge = Encoded([](TWriter& w) { w.WriteInteger(0), w.WriteInteger(100000000), w.WriteInteger(4); });
   EXPECT_THROW(singles.LoadFromString(huge), Exception);
-  EXPECT_EQ(singles.Count(), 0);
+  ASSERT_EQ(singles.Count(), 1) << "a refused archive leaves the list as it was";
+  EXPECT_EQ(singles.Items(0), 1);
   const std::string negative = Encoded([](TWriter& w) { w.WriteInteger(0), w.WriteInteger(-3), w.WriteInteger(4); });
   EXPECT_THROW(singles.LoadFromString(negative), EFilerException);
   try {
@@ -382,6 +397,32 @@ TEST(VectorLists, ArchivesThatWouldOverrunAreRefused) {
     ADD_FAILURE() << "accepted";
   } catch (const EFilerException& e) {
     EXPECT_STREQ(e.what(), "TSingleList : unknown archive version 3");
+  }
+}
+
+// The trailing version of a vector list comes after its items: an archive
+// refused there, or one that ends there, leaves the list as it was.
+TEST(VectorLists, AnArchiveRefusedAfterItsItemsLeavesTheListAsItWas) {
+  const float raw[6] = {1, 2, 3, 4, 5, 6};
+  const auto items = [&](TWriter& w) {
+    w.WriteInteger(0), w.WriteInteger(2), w.WriteInteger(12), w.Write(raw, sizeof raw);
+  };
+  const std::string wrongTrailingVersion = Encoded([&](TWriter& w) { items(w), w.WriteInteger(5); });
+  const std::string endsBeforeTrailingVersion = Encoded(items);
+  const std::string endsInsideTheItems = endsBeforeTrailingVersion.substr(0, endsBeforeTrailingVersion.size() - 4);
+  for (const std::string& archive : {wrongTrailingVersion, endsBeforeTrailingVersion, endsInsideTheItems}) {
+    TAffineVectorList list;
+    list.Add({9, 8, 7});
+    EXPECT_THROW(list.LoadFromString(archive), Exception);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_TRUE(AffineVectorEquals(list.Items(0), {9, 8, 7}));
+  }
+  try {
+    TAffineVectorList list;
+    list.LoadFromString(wrongTrailingVersion);
+    ADD_FAILURE() << "accepted";
+  } catch (const EFilerException& e) {
+    EXPECT_STREQ(e.what(), "TAffineVectorList : unknown archive version 5");
   }
 }
 
