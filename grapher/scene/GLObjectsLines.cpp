@@ -12,11 +12,6 @@ namespace kx {
 
 namespace {
 
-struct LinesModule {
-  LinesModule() { RegisterClasses({&TLines::StaticClass()}); }
-};
-LinesModule linesModule;
-
 constexpr TColorVector kBlue{0, 0, 1, 1};
 
 // Equal in all four components bit for bit.

@@ -150,6 +150,24 @@ TEST(SceneStream, BadValuesAreRefusedWithTheirPlace) {
   }
 }
 
+TEST(SceneStream, EveryShapeOfTheObjectsModuleCanBeNamed) {
+  // In the order the module registers them.
+  const char* const names[] = {"TSphere", "TCube",         "TFrustrum",  "TCylinder", "TCone",   "TTorus",
+                               "TTeapot", "TDodecahedron", "TDisk",      "TPlane",    "TSprite", "TDummyCube",
+                               "TLines",  "TAnnulus",      "TArrowLine", "TPolygon"};
+  for (const char* name : names) {
+    TSceneRoot root(nullptr);
+    ReadComponentText(root,
+                      std::string("object SceneRoot: TSceneRoot\n  object Stage: TGLStage\n    object Shape: ") + name +
+                          "\n    end\n  end\nend\n",
+                      "shape.kxf");
+    TComponent* shape = root.FindComponent("Shape");
+    ASSERT_NE(shape, nullptr) << name;
+    EXPECT_EQ(shape->ClassName(), name);
+    EXPECT_EQ(As<TGLBaseSceneObject>(shape)->Parent(), root.Find<TGLStage>("Stage")->Objects()) << name;
+  }
+}
+
 // Fog -------------------------------------------------------------------------------------
 
 class Fog : public SceneRecorderTest {
