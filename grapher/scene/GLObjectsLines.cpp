@@ -44,11 +44,8 @@ TGLLinesNode::TGLLinesNode(TCollection* collection) : TGLNode(collection) {
 TGLLinesNode::~TGLLinesNode() = default;
 
 void TGLLinesNode::Assign(TPersistent* source) {
-  if (auto* other = dynamic_cast<TGLLinesNode*>(source)) {
-    color_->Assign(other->color_.get());
-    return;
-  }
   TGLNode::Assign(source);
+  if (auto* other = dynamic_cast<TGLLinesNode*>(source)) color_->Assign(other->color_.get());
 }
 
 void TGLLinesNodes::NotifyChange() {
@@ -60,7 +57,9 @@ void TGLLinesNodes::NotifyChange() {
 TLines::TLines(TComponent* owner)
     : TLineBase(owner),
       nodeColor_(std::make_unique<TGLColor>(this, kBlue, TNotifyEvent([this](TObject*) { NodeColorChanged(); }))),
-      nodes_(std::make_unique<TGLLinesNodes>(this)) {}
+      nodes_(std::make_unique<TGLLinesNodes>(this)) {
+  objectStyle_.Include(osTouchesGLState);
+}
 
 TLines::~TLines() = default;
 
@@ -84,7 +83,7 @@ void TLines::NodeColorChanged() {
 
 void TLines::SetNodesAspect(TLineNodesAspect value) { Change(*this, nodesAspect_, value); }
 void TLines::SetSplineMode(TLineSplineMode value) { Change(*this, splineMode_, value); }
-void TLines::SetDivision(int value) { Change(*this, division_, std::max(value, 1)); }
+void TLines::SetDivision(int value) { Change(*this, division_, std::clamp(value, 1, kMaxLineDivision)); }
 
 void TLines::SetNodeSize(float value) {
   nodeSize_ = value > 0 ? value : 1;
@@ -103,6 +102,8 @@ void TLines::Assign(TPersistent* source) {
     nodeColor_->Initialize(other->nodeColor_->Color());
     division_ = other->division_;
     splineMode_ = other->splineMode_;
+    // The copied nodes that follow the node colour go on following it.
+    previousNodeColor_ = nodeColor_->Color();
   }
   TLineBase::Assign(source);
 }
@@ -128,16 +129,16 @@ void TLines::BuildList(TRenderContextInfo&) {
   } else {
     const std::unique_ptr<TCubicSpline> spline = nodes_->CreateNewCubicSpline();
     const float f = Single(1.0L / division_);
-    for (int i = 0; i <= (count - 1) * division_; ++i) {
+    const int64_t last = int64_t(count - 1) * division_;
+    for (int64_t i = 0; i <= last; ++i) {
       float x, y, z;
       spline->SplineXYZ(Single(static_cast<long double>(i) * f), x, y, z);
       if (nodeColors) {
-        const int k = i / division_;
-        const TColorVector color =
-            k < count - 1 ? VectorLerp4(nodes_->LinesNode(k)->Color()->Color(),
-                                        nodes_->LinesNode(k + 1)->Color()->Color(),
-                                        Single(static_cast<long double>(i % division_) * f))
-                          : nodes_->LinesNode(count - 1)->Color()->Color();
+        const int k = static_cast<int>(i / division_);
+        const TColorVector color = k < count - 1 ? VectorLerp4(nodes_->LinesNode(k)->Color()->Color(),
+                                                               nodes_->LinesNode(k + 1)->Color()->Color(),
+                                                               Single(static_cast<long double>(i % division_) * f))
+                                                 : nodes_->LinesNode(count - 1)->Color()->Color();
         GL.glColor4fv(color.data());
       }
       GL.glVertex3f(x, y, z);
