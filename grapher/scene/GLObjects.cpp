@@ -46,7 +46,9 @@ void CheckRange(const char* name, int value, int low, int high) {
 KX_PUBLISH(TLineBase) {
   p.Property("LineColor", &TLineBase::LineColor, &TLineBase::SetLineColor);
   p.Property("LinePattern", &TLineBase::LinePattern, &TLineBase::SetLinePattern).Default(0xFFFF);
-  p.Property("LineWidth", &TLineBase::LineWidth, &TLineBase::SetLineWidth);
+  p.Property("LineWidth", &TLineBase::LineWidth, &TLineBase::SetLineWidth).StoredWhen([](const TLineBase& line) {
+    return line.LineWidth() != 1;
+  });
   p.Property("AntiAliased", &TLineBase::AntiAliased, &TLineBase::SetAntiAliased).Default(false);
 }
 

@@ -19,14 +19,22 @@ bool SameBits(const TColorVector& a, const TColorVector& b) { return std::memcmp
 
 }  // namespace
 
-KX_PUBLISH(TGLLinesNode) { p.Property("Color", &TGLLinesNode::Color, &TGLLinesNode::SetColor); }
+KX_PUBLISH(TGLLinesNode) {
+  p.Property("Color", &TGLLinesNode::Color, &TGLLinesNode::SetColor).StoredWhen([](const TGLLinesNode& node) {
+    return node.StoreColor();
+  });
+}
 KX_PUBLISH(TGLLinesNodes) {}
 
 KX_PUBLISH(TLines) {
-  p.Property("Nodes", &TLines::Nodes, &TLines::SetNodes);
+  // The node colour comes first: nodes read after it take it as theirs, and
+  // only those set apart carry a colour of their own.
   p.Property("NodeColor", &TLines::NodeColor, &TLines::SetNodeColor);
+  p.Property("Nodes", &TLines::Nodes, &TLines::SetNodes);
   p.Property("NodesAspect", &TLines::NodesAspect, &TLines::SetNodesAspect).Default(lnaAxes);
-  p.Property("NodeSize", &TLines::NodeSize, &TLines::SetNodeSize);
+  p.Property("NodeSize", &TLines::NodeSize, &TLines::SetNodeSize).StoredWhen([](const TLines& line) {
+    return line.NodeSize() != 1;
+  });
   p.Property("Division", &TLines::Division, &TLines::SetDivision).Default(10);
   p.Property("SplineMode", &TLines::SplineMode, &TLines::SetSplineMode).Default(lsmLines);
   p.Property("Options", &TLines::Options, &TLines::SetOptions).Default(0);
@@ -42,6 +50,11 @@ TGLLinesNode::TGLLinesNode(TCollection* collection) : TGLNode(collection) {
 }
 
 TGLLinesNode::~TGLLinesNode() = default;
+
+bool TGLLinesNode::StoreColor() const {
+  const auto* line = dynamic_cast<const TLines*>(Collection() ? Collection()->GetOwner() : nullptr);
+  return !line || !SameBits(color_->Color(), line->NodeColor()->Color());
+}
 
 void TGLLinesNode::Assign(TPersistent* source) {
   TGLNode::Assign(source);

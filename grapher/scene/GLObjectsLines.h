@@ -21,6 +21,8 @@ class TGLLinesNode : public TGLNode {
   ~TGLLinesNode() override;
   TGLColor* Color() const { return color_.get(); }
   void SetColor(TGLColor* value) { color_->Assign(value); }
+  // A colour that still follows the line's node colour is not written.
+  bool StoreColor() const;
   // The coordinates, and from another line node its colour.
   void Assign(TPersistent* source) override;
 

@@ -22,6 +22,8 @@ FullScreenModule fullScreenModule;
 
 KX_PUBLISH(TGLFullScreenViewer) {
   using C = TGLFullScreenViewer;
+  p.Property("Width", &C::Width, &C::SetWidth).Default(kDefaultWidth);
+  p.Property("Height", &C::Height, &C::SetHeight).Default(kDefaultHeight);
   p.Property("ScreenDepth", &C::ScreenDepth, &C::SetScreenDepth).Default(sd32bits);
   p.Property("StayOnTop", &C::StayOnTop, &C::SetStayOnTop).Default(false);
   p.Property("VSync", &C::VSync, &C::SetVSync).Default(vsmSync);

@@ -285,7 +285,7 @@ TEST(ShapesRender, StreamedShapesShowTheirColoursWhereTheyStand) {
         const int dx = x - 80, dy = y - 60;
         EXPECT_LT(dx * dx + dy * dy, 25 * 25) << "orange away from the ring at " << x << "," << y;
       } else if (p == 0xFFFFFF) {
-        const bool topLeft = x < 40 && y<40, bottomRight = x> 120 && y > 80;
+        const bool topLeft = x < 40 && y < 40, bottomRight = x > 120 && y > 80;
         whiteTopLeft += topLeft;
         whiteBottomRight += bottomRight;
         EXPECT_TRUE(topLeft || bottomRight) << "white elsewhere at " << x << "," << y;
