@@ -5,7 +5,7 @@
 
 namespace kx {
 
-// The Newell teapot, about 0.9 units long and 0.45 high around the origin,
+// The Newell teapot, about a unit long and half a unit high around the origin,
 // its lid up (+Y) and its spout towards +X.
 class TTeapot : public TGLStageObject {
   KX_CLASS(TTeapot, TGLStageObject)
