@@ -1,5 +1,12 @@
 #include "scene/GLObjects.h"
+#include "scene/GLObjectsBoxes.h"
 #include "scene/GLObjectsDetail.h"
+#include "scene/GLObjectsFlat.h"
+#include "scene/GLObjectsLines.h"
+#include "scene/GLObjectsPolygon.h"
+#include "scene/GLObjectsQuadrics.h"
+#include "scene/GLObjectsSolids.h"
+#include "scene/GLObjectsTeapot.h"
 
 #include "scene/GLCrossPlatform.h"
 #include "scene/XOpenGL.h"
@@ -16,8 +23,15 @@ constexpr int kStartLine = 2912, kStopLine = 2923;
 constexpr GLbitfield kLineAttributes =
     GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT;
 
+// Every class of the module that streams may name.
 struct ObjectsModule {
-  ObjectsModule() { RegisterClasses({&TSphere::StaticClass(), &TArrowLine::StaticClass()}); }
+  ObjectsModule() {
+    RegisterClasses({&TSphere::StaticClass(), &TCube::StaticClass(), &TFrustrum::StaticClass(),
+                     &TCylinder::StaticClass(), &TCone::StaticClass(), &TTorus::StaticClass(), &TTeapot::StaticClass(),
+                     &TDodecahedron::StaticClass(), &TDisk::StaticClass(), &TPlane::StaticClass(),
+                     &TSprite::StaticClass(), &TDummyCube::StaticClass(), &TLines::StaticClass(),
+                     &TAnnulus::StaticClass(), &TArrowLine::StaticClass(), &TPolygon::StaticClass()});
+  }
 };
 ObjectsModule objectsModule;
 
@@ -27,13 +41,14 @@ void CheckRange(const char* name, int value, int low, int high) {
                          std::to_string(high));
 }
 
-
 }  // namespace
 
 KX_PUBLISH(TLineBase) {
   p.Property("LineColor", &TLineBase::LineColor, &TLineBase::SetLineColor);
   p.Property("LinePattern", &TLineBase::LinePattern, &TLineBase::SetLinePattern).Default(0xFFFF);
-  p.Property("LineWidth", &TLineBase::LineWidth, &TLineBase::SetLineWidth);
+  p.Property("LineWidth", &TLineBase::LineWidth, &TLineBase::SetLineWidth).StoredWhen([](const TLineBase& line) {
+    return line.LineWidth() != 1;
+  });
   p.Property("AntiAliased", &TLineBase::AntiAliased, &TLineBase::SetAntiAliased).Default(false);
 }
 

@@ -12,11 +12,6 @@ namespace kx {
 
 namespace {
 
-struct BoxesModule {
-  BoxesModule() { RegisterClasses({&TCube::StaticClass(), &TFrustrum::StaticClass()}); }
-};
-BoxesModule boxesModule;
-
 constexpr int64_t kAllSixParts = 0x3F;
 
 struct Corner {

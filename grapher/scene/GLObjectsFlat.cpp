@@ -10,11 +10,6 @@ namespace kx {
 
 namespace {
 
-struct FlatModule {
-  FlatModule() { RegisterClasses({&TDummyCube::StaticClass(), &TPlane::StaticClass(), &TSprite::StaticClass()}); }
-};
-FlatModule flatModule;
-
 constexpr GLbitfield kWireframeAttributes =
     GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT;
 

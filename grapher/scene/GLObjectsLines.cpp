@@ -12,11 +12,6 @@ namespace kx {
 
 namespace {
 
-struct LinesModule {
-  LinesModule() { RegisterClasses({&TLines::StaticClass()}); }
-};
-LinesModule linesModule;
-
 constexpr TColorVector kBlue{0, 0, 1, 1};
 
 // Equal in all four components bit for bit.
@@ -24,14 +19,22 @@ bool SameBits(const TColorVector& a, const TColorVector& b) { return std::memcmp
 
 }  // namespace
 
-KX_PUBLISH(TGLLinesNode) { p.Property("Color", &TGLLinesNode::Color, &TGLLinesNode::SetColor); }
+KX_PUBLISH(TGLLinesNode) {
+  p.Property("Color", &TGLLinesNode::Color, &TGLLinesNode::SetColor).StoredWhen([](const TGLLinesNode& node) {
+    return node.StoreColor();
+  });
+}
 KX_PUBLISH(TGLLinesNodes) {}
 
 KX_PUBLISH(TLines) {
-  p.Property("Nodes", &TLines::Nodes, &TLines::SetNodes);
+  // The node colour comes first: nodes read after it take it as theirs, and
+  // only those set apart carry a colour of their own.
   p.Property("NodeColor", &TLines::NodeColor, &TLines::SetNodeColor);
+  p.Property("Nodes", &TLines::Nodes, &TLines::SetNodes);
   p.Property("NodesAspect", &TLines::NodesAspect, &TLines::SetNodesAspect).Default(lnaAxes);
-  p.Property("NodeSize", &TLines::NodeSize, &TLines::SetNodeSize);
+  p.Property("NodeSize", &TLines::NodeSize, &TLines::SetNodeSize).StoredWhen([](const TLines& line) {
+    return line.NodeSize() != 1;
+  });
   p.Property("Division", &TLines::Division, &TLines::SetDivision).Default(10);
   p.Property("SplineMode", &TLines::SplineMode, &TLines::SetSplineMode).Default(lsmLines);
   p.Property("Options", &TLines::Options, &TLines::SetOptions).Default(0);
@@ -48,12 +51,14 @@ TGLLinesNode::TGLLinesNode(TCollection* collection) : TGLNode(collection) {
 
 TGLLinesNode::~TGLLinesNode() = default;
 
+bool TGLLinesNode::StoreColor() const {
+  const auto* line = dynamic_cast<const TLines*>(Collection() ? Collection()->GetOwner() : nullptr);
+  return !line || !SameBits(color_->Color(), line->NodeColor()->Color());
+}
+
 void TGLLinesNode::Assign(TPersistent* source) {
-  if (auto* other = dynamic_cast<TGLLinesNode*>(source)) {
-    color_->Assign(other->color_.get());
-    return;
-  }
   TGLNode::Assign(source);
+  if (auto* other = dynamic_cast<TGLLinesNode*>(source)) color_->Assign(other->color_.get());
 }
 
 void TGLLinesNodes::NotifyChange() {
@@ -65,7 +70,9 @@ void TGLLinesNodes::NotifyChange() {
 TLines::TLines(TComponent* owner)
     : TLineBase(owner),
       nodeColor_(std::make_unique<TGLColor>(this, kBlue, TNotifyEvent([this](TObject*) { NodeColorChanged(); }))),
-      nodes_(std::make_unique<TGLLinesNodes>(this)) {}
+      nodes_(std::make_unique<TGLLinesNodes>(this)) {
+  objectStyle_.Include(osTouchesGLState);
+}
 
 TLines::~TLines() = default;
 
@@ -89,7 +96,7 @@ void TLines::NodeColorChanged() {
 
 void TLines::SetNodesAspect(TLineNodesAspect value) { Change(*this, nodesAspect_, value); }
 void TLines::SetSplineMode(TLineSplineMode value) { Change(*this, splineMode_, value); }
-void TLines::SetDivision(int value) { Change(*this, division_, std::max(value, 1)); }
+void TLines::SetDivision(int value) { Change(*this, division_, std::clamp(value, 1, kMaxLineDivision)); }
 
 void TLines::SetNodeSize(float value) {
   nodeSize_ = value > 0 ? value : 1;
@@ -108,6 +115,8 @@ void TLines::Assign(TPersistent* source) {
     nodeColor_->Initialize(other->nodeColor_->Color());
     division_ = other->division_;
     splineMode_ = other->splineMode_;
+    // The copied nodes that follow the node colour go on following it.
+    previousNodeColor_ = nodeColor_->Color();
   }
   TLineBase::Assign(source);
 }
@@ -133,16 +142,16 @@ void TLines::BuildList(TRenderContextInfo&) {
   } else {
     const std::unique_ptr<TCubicSpline> spline = nodes_->CreateNewCubicSpline();
     const float f = Single(1.0L / division_);
-    for (int i = 0; i <= (count - 1) * division_; ++i) {
+    const int64_t last = int64_t(count - 1) * division_;
+    for (int64_t i = 0; i <= last; ++i) {
       float x, y, z;
       spline->SplineXYZ(Single(static_cast<long double>(i) * f), x, y, z);
       if (nodeColors) {
-        const int k = i / division_;
-        const TColorVector color =
-            k < count - 1 ? VectorLerp4(nodes_->LinesNode(k)->Color()->Color(),
-                                        nodes_->LinesNode(k + 1)->Color()->Color(),
-                                        Single(static_cast<long double>(i % division_) * f))
-                          : nodes_->LinesNode(count - 1)->Color()->Color();
+        const int k = static_cast<int>(i / division_);
+        const TColorVector color = k < count - 1 ? VectorLerp4(nodes_->LinesNode(k)->Color()->Color(),
+                                                               nodes_->LinesNode(k + 1)->Color()->Color(),
+                                                               Single(static_cast<long double>(i % division_) * f))
+                                                 : nodes_->LinesNode(count - 1)->Color()->Color();
         GL.glColor4fv(color.data());
       }
       GL.glVertex3f(x, y, z);

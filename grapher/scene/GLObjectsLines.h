@@ -21,7 +21,9 @@ class TGLLinesNode : public TGLNode {
   ~TGLLinesNode() override;
   TGLColor* Color() const { return color_.get(); }
   void SetColor(TGLColor* value) { color_->Assign(value); }
-  // From another line node the colour only.
+  // A colour that still follows the line's node colour is not written.
+  bool StoreColor() const;
+  // The coordinates, and from another line node its colour.
   void Assign(TPersistent* source) override;
 
  private:
@@ -37,6 +39,10 @@ class TGLLinesNodes : public TGLNodes {
   void NotifyChange() override;
 };
 
+// Spline segments between two nodes at most: a form's value must neither
+// overflow the vertex count nor draw for minutes.
+inline constexpr int kMaxLineDivision = 256;
+
 enum TLineNodesAspect { lnaInvisible, lnaAxes, lnaCube, lnaDodecahedron };
 KX_ENUM_NAMES(TLineNodesAspect, "lnaInvisible", "lnaAxes", "lnaCube", "lnaDodecahedron")
 enum TLinesOption { loUseNodeColorForLines };
@@ -44,7 +50,9 @@ KX_ENUM_NAMES(TLinesOption, "loUseNodeColorForLines")
 using TLinesOptions = TSet<TLinesOption>;
 
 // An unlit polyline through its nodes, straight or as a cubic spline, with
-// a marker at every node.
+// a marker at every node. Its markers set material colours inside its
+// display list, where the state cache cannot see them, so the render walk
+// resets the cache after it.
 class TLines : public TLineBase {
   KX_CLASS(TLines, TLineBase)
  public:
@@ -60,7 +68,7 @@ class TLines : public TLineBase {
   // Above 0: anything else stores 1.
   float NodeSize() const { return nodeSize_; }
   void SetNodeSize(float value);
-  // At least 1.
+  // From 1 to kMaxLineDivision.
   int Division() const { return division_; }
   void SetDivision(int value);
   TLineSplineMode SplineMode() const { return splineMode_; }

@@ -6,15 +6,6 @@
 
 namespace kx {
 
-namespace {
-
-struct PolygonModule {
-  PolygonModule() { RegisterClasses({&TPolygon::StaticClass()}); }
-};
-PolygonModule polygonModule;
-
-}  // namespace
-
 KX_PUBLISH(TPolygonBase) {
   p.Property("Nodes", &TPolygonBase::Nodes, &TPolygonBase::SetNodes);
   p.Property("Division", &TPolygonBase::Division, &TPolygonBase::SetDivision).Default(10);

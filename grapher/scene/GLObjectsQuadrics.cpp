@@ -12,14 +12,6 @@ namespace kx {
 
 namespace {
 
-struct QuadricsModule {
-  QuadricsModule() {
-    RegisterClasses(
-        {&TDisk::StaticClass(), &TCone::StaticClass(), &TCylinder::StaticClass(), &TAnnulus::StaticClass()});
-  }
-};
-QuadricsModule quadricsModule;
-
 TVector ScaledHalfExtents(TGLBaseSceneObject& node, long double x, long double y, long double z) {
   TGLCoordinates& s = *node.Scale();
   return {Single(x * s.X()), Single(y * s.Y()), Single(z * s.Z()), 0};

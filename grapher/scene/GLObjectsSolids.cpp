@@ -11,11 +11,6 @@ namespace kx {
 
 namespace {
 
-struct SolidsModule {
-  SolidsModule() { RegisterClasses({&TTorus::StaticClass(), &TDodecahedron::StaticClass()}); }
-};
-SolidsModule solidsModule;
-
 constexpr float kPhi = 1.618034f, kInvPhi = 0.618034f;
 constexpr TAffineVector kDodecahedronVertices[20] = {
     {-kPhi, 0, kInvPhi}, {-kPhi, 0, -kInvPhi}, {kPhi, 0, -kInvPhi}, {kPhi, 0, kInvPhi}, {kInvPhi, -kPhi, 0},

@@ -103,7 +103,8 @@ void CopyFrame(const TDib32& frame, TBitmap& bitmap) {
 }  // namespace
 
 KX_PUBLISH(TGLStageBuffer) {
-  p.Property("FogEnvironment", &TGLStageBuffer::FogEnvironment, &TGLStageBuffer::SetFogEnvironment);
+  p.Property("FogEnvironment", &TGLStageBuffer::FogEnvironment, &TGLStageBuffer::SetFogEnvironment)
+      .StoredWhen([](const TGLStageBuffer& buffer) { return !buffer.FogEnvironment()->IsAtDefaultValues(); });
   p.Color("BackgroundColor", &TGLStageBuffer::BackgroundColor, &TGLStageBuffer::SetBackgroundColor).Default(clBtnFace);
   p.Property("ContextOptions", &TGLStageBuffer::ContextOptions, &TGLStageBuffer::SetContextOptions)
       .Default(TContextOptions{roDoubleBuffer, roRenderToWindow}.Bits());

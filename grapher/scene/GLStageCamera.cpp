@@ -17,7 +17,9 @@ constexpr int kCameraStyleLine = 4280;
 KX_PUBLISH(TGLCamera) {
   p.Property("FocalLength", &TGLCamera::FocalLength, &TGLCamera::SetFocalLength);
   p.Property("DepthOfView", &TGLCamera::DepthOfView, &TGLCamera::SetDepthOfView);
-  p.Property("SceneScale", &TGLCamera::SceneScale, &TGLCamera::SetSceneScale);
+  p.Property("SceneScale", &TGLCamera::SceneScale, &TGLCamera::SetSceneScale).StoredWhen([](const TGLCamera& camera) {
+    return camera.SceneScale() != 1;
+  });
   p.Property("TargetObject", &TGLCamera::TargetObject, &TGLCamera::SetTargetObject);
   p.Property("CameraStyle", &TGLCamera::CameraStyle, &TGLCamera::SetCameraStyle).Default(csPerspective);
   p.Field("OnCustomPerspective", &TGLCamera::OnCustomPerspective);

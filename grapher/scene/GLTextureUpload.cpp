@@ -45,7 +45,9 @@ bool Store(T& field, T value) {
 }  // namespace
 
 KX_PUBLISH(TGLTexture) {
-  p.Property("ImageClassName", &TGLTexture::ImageClassName, &TGLTexture::SetImageClassName);
+  // A texture starts with a persistent image: only another kind is named.
+  p.Property("ImageClassName", &TGLTexture::ImageClassName, &TGLTexture::SetImageClassName)
+      .StoredWhen([](const TGLTexture& t) { return !Is<TGLPersistentImage>(t.Image()); });
   p.Property("Image", &TGLTexture::Image, &TGLTexture::SetImage);
   p.Property("ImageAlpha", &TGLTexture::ImageAlpha, &TGLTexture::SetImageAlpha).Default(tiaDefault);
   p.Property("MagFilter", &TGLTexture::MagFilter, &TGLTexture::SetMagFilter).Default(maLinear);

@@ -22,6 +22,8 @@ FullScreenModule fullScreenModule;
 
 KX_PUBLISH(TGLFullScreenViewer) {
   using C = TGLFullScreenViewer;
+  p.Property("Width", &C::Width, &C::SetWidth).Default(kDefaultWidth);
+  p.Property("Height", &C::Height, &C::SetHeight).Default(kDefaultHeight);
   p.Property("ScreenDepth", &C::ScreenDepth, &C::SetScreenDepth).Default(sd32bits);
   p.Property("StayOnTop", &C::StayOnTop, &C::SetStayOnTop).Default(false);
   p.Property("VSync", &C::VSync, &C::SetVSync).Default(vsmSync);
@@ -37,6 +39,7 @@ KX_PUBLISH(TGLFullScreenViewer) {
   p.Field("OnMouseDown", &C::OnMouseDown);
   p.Field("OnMouseUp", &C::OnMouseUp);
   p.Field("OnMouseMove", &C::OnMouseMove);
+  p.Field("OnMouseWheel", &C::OnMouseWheel);
 }
 
 int ScreenDepthBits(TGLScreenDepth depth) {
@@ -150,6 +153,8 @@ void TGLFullScreenViewer::Shutdown() {
     formDC_ = nullptr;
     if (savedWindowProc_) form->WindowProc = std::move(savedWindowProc_);
     savedWindowProc_ = nullptr;
+    UnbindFormEvents(*form);
+    form->Hide();
     form->Release();
   }
   if (switchedMode_) RestoreDefaultMode();
@@ -166,6 +171,9 @@ void TGLFullScreenViewer::BindFormEvents() {
   });
   form_->OnMouseMove = TMouseMoveEvent([this](TObject* s, TShiftState st, int x, int y) {
     if (OnMouseMove) OnMouseMove(s, st, x, y);
+  });
+  form_->OnMouseWheel = TMouseWheelEvent([this](TObject* s, TShiftState st, int delta, POINT at, bool& handled) {
+    if (OnMouseWheel) OnMouseWheel(s, st, delta, at, handled);
   });
   form_->OnClick = TNotifyEvent([this](TObject* s) {
     if (OnClick) OnClick(s);
@@ -195,6 +203,25 @@ void TGLFullScreenViewer::BindFormEvents() {
   form_->OnDeactivate = TNotifyEvent([this](TObject*) {
     if (stayOnTop_ && form_) form_->SetFormStyle(fsNormal);
   });
+}
+
+// The form's close handler may be what called this: its closure reads
+// nothing of itself once the viewer has shut down.
+void TGLFullScreenViewer::UnbindFormEvents(TForm& form) {
+  form.OnMouseDown = {};
+  form.OnMouseUp = {};
+  form.OnMouseMove = {};
+  form.OnMouseWheel = {};
+  form.OnClick = {};
+  form.OnDblClick = {};
+  form.OnKeyDown = {};
+  form.OnKeyUp = {};
+  form.OnKeyPress = {};
+  form.OnCloseQuery = {};
+  form.OnPaint = {};
+  form.OnClose = {};
+  form.OnActivate = {};
+  form.OnDeactivate = {};
 }
 
 void TGLFullScreenViewer::FormClose(TCloseAction& action) {

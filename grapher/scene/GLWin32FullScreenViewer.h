@@ -54,6 +54,7 @@ class TGLFullScreenViewer : public TGLNonVisualViewer {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
 
  protected:
   void DoOnChange(TObject* sender) override;
@@ -64,6 +65,9 @@ class TGLFullScreenViewer : public TGLNonVisualViewer {
   void Startup();
   void Shutdown();
   void BindFormEvents();
+  // The form outlives the viewer until its release message comes: nothing
+  // it receives meanwhile may reach the viewer.
+  static void UnbindFormEvents(TForm& form);
   void FormClose(TCloseAction& action);
 
   TForm* form_ = nullptr;

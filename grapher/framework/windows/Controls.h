@@ -222,6 +222,9 @@ class TControl : public TComponent {
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint) { hint_ = hint; }
+  // The help topic a form resource gives the control; kept, never shown.
+  int HelpContext() const { return helpContext_; }
+  void SetHelpContext(int value) { helpContext_ = value; }
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool on);
   bool ParentShowHint() const { return parentShowHint_; }
@@ -367,6 +370,7 @@ class TControl : public TComponent {
   TColor color_ = clWindow;
   bool parentColor_ = false;
   std::string hint_;
+  int helpContext_ = 0;
   bool showHint_ = false;
   bool parentShowHint_ = true;
   TCursor cursor_ = crDefault;

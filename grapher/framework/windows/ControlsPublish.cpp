@@ -33,6 +33,7 @@ KX_PUBLISH(TControl) {
   p.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled);
   p.Property("Font", &TControl::Font, nullptr);
   p.Property("Height", &TControl::Height, &TControl::SetHeight);
+  p.Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
   p.Property("Hint", &TControl::Hint, &TControl::SetHint);
   p.Property("Left", &TControl::Left, &TControl::SetLeft);
   p.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor);

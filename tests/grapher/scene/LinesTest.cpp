@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace {
 // A line whose structure flag a test may read and clear.
 class TProbeLines : public TLines {
  public:
-  using TLines::TLines;
   using TGLBaseSceneObject::ClearStructureFlag;
+  using TLines::TLines;
 };
 
 class Lines : public NodeBuildTest {
@@ -88,7 +89,42 @@ TEST_F(Lines, EachNodeGetsItsMarker) {
   line_->SetNodeSize(2);
   calls = Build();
   EXPECT_EQ(Only(calls, "glBegin").size(), 1u + 2 * 12) << "the strip and two dodecahedra";
-  EXPECT_EQ(Only(calls, "glScalef"), (std::vector<std::string>{"(2,2,2)", "(0.3,0.3,0.3)", "(2,2,2)", "(0.3,0.3,0.3)"}));
+  EXPECT_EQ(Only(calls, "glScalef"),
+            (std::vector<std::string>{"(2,2,2)", "(0.3,0.3,0.3)", "(2,2,2)", "(0.3,0.3,0.3)"}));
+}
+
+TEST_F(Lines, ACopyKeepsEveryNodeWhereItIsAndFollowsItsNodeColour) {
+  TGLColor red(nullptr, {1, 0, 0, 1}), yellow(nullptr, {1, 1, 0, 1});
+  line_->SetNodeColor(&red);
+  for (float x : {1.0f, 4.0f, 7.0f}) line_->Nodes()->AddNode(x, x + 1, x + 2);
+  line_->Nodes()->LinesNode(1)->Color()->SetColorVector({0, 1, 0, 1});  // set apart: green
+
+  TLines assigned(&owner_), nodesOnly(&owner_);
+  assigned.Assign(line_);
+  nodesOnly.SetNodes(line_->Nodes());
+  for (TLines* copy : {&assigned, &nodesOnly}) {
+    ASSERT_EQ(copy->Nodes()->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(copy->Nodes()->Node(i)->Coords(), line_->Nodes()->Node(i)->Coords()) << i;
+      EXPECT_EQ(copy->Nodes()->LinesNode(i)->Color()->Color(), line_->Nodes()->LinesNode(i)->Color()->Color()) << i;
+    }
+  }
+  EXPECT_EQ(assigned.NodeColor()->Color(), red.Color());
+
+  // The copied nodes that followed red follow the copy's node colour on.
+  assigned.SetNodeColor(&yellow);
+  EXPECT_EQ(assigned.Nodes()->LinesNode(0)->Color()->Color(), yellow.Color());
+  EXPECT_EQ(assigned.Nodes()->LinesNode(1)->Color()->Color(), (TColorVector{0, 1, 0, 1}));
+  EXPECT_EQ(assigned.Nodes()->LinesNode(2)->Color()->Color(), yellow.Color());
+}
+
+TEST_F(Lines, ADivisionBeyondTheCapIsCapped) {
+  for (float x : {0.0f, 1.0f, 2.0f}) line_->Nodes()->AddNode(x, x * x, 0);
+  line_->SetNodesAspect(lnaInvisible);
+  line_->SetSplineMode(lsmCubicSpline);
+  line_->SetDivision(std::numeric_limits<int>::max());
+  ASSERT_EQ(line_->Division(), kMaxLineDivision);
+  EXPECT_EQ(Only(Build(), "glVertex3f").size(), 2u * kMaxLineDivision + 1);
 }
 
 }  // namespace

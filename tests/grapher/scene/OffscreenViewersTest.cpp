@@ -3,6 +3,7 @@
 // back; and the full-screen form at the desktop's own mode, its closing,
 // and the display-mode switch it asks for, through stand-ins of the
 // platform's mode calls so that the real display never changes.
+#include "framework/core/FormResources.h"
 #include "framework/windows/Forms.h"
 #include "scene/GLCrossPlatform.h"
 #include "scene/GLObjectsFlat.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -167,10 +169,11 @@ class FullScreenViewer : public ::testing::Test {
     EXPECT_EQ(after.dmPelsHeight, before_.dmPelsHeight);
     EXPECT_EQ(after.dmBitsPerPel, before_.dmBitsPerPel);
   }
-  void AtDesktopMode() {
-    viewer_.SetWidth(GetSystemMetrics(SM_CXSCREEN));
-    viewer_.SetHeight(GetSystemMetrics(SM_CYSCREEN));
-    viewer_.SetScreenDepth(DepthOf(GetCurrentColorDepth()));
+  void AtDesktopMode() { AtDesktopMode(viewer_); }
+  static void AtDesktopMode(TGLFullScreenViewer& viewer) {
+    viewer.SetWidth(GetSystemMetrics(SM_CXSCREEN));
+    viewer.SetHeight(GetSystemMetrics(SM_CYSCREEN));
+    viewer.SetScreenDepth(DepthOf(GetCurrentColorDepth()));
   }
 
   TComponent owner_{nullptr};
@@ -241,6 +244,77 @@ TEST_F(FullScreenViewer, AnotherSizeSwitchesToTheListedModeAndRestoresTheDefault
   EXPECT_EQ(switches_, std::vector<std::string>{"640x480x32"}) << "the smallest listed mode that holds the size";
   viewer_.SetActive(false);
   EXPECT_EQ(switches_, (std::vector<std::string>{"640x480x32", "registry"}));
+}
+
+// A form's root that answers the full-screen viewer's wheel.
+class TWheelRoot : public TComponent {
+  KX_CLASS(TWheelRoot, TComponent)
+ public:
+  using TComponent::TComponent;
+  void FullWheel(TObject*, TShiftState, int delta, POINT, bool& handled) {
+    deltas.push_back(delta);
+    handled = true;
+  }
+  std::vector<int> deltas;
+};
+KX_PUBLISH(TWheelRoot) { p.Handler("FullWheel", &TWheelRoot::FullWheel); }
+
+TEST_F(FullScreenViewer, AWheelTurnedOnItsFormReachesTheHandlerItsResourceNames) {
+  RegisterClasses({&TWheelRoot::StaticClass()});
+  TWheelRoot root(nullptr);
+  ReadComponentText(
+      root, "object Root: TWheelRoot\n  object Full: TGLFullScreenViewer\n    OnMouseWheel = FullWheel\n  end\nend\n",
+      "wheel.kxf");
+  auto* viewer = As<TGLFullScreenViewer>(root.FindComponent("Full"));
+  AtDesktopMode(*viewer);
+  viewer->SetActive(true);
+  ASSERT_NE(viewer->Form(), nullptr);
+  const HWND form = viewer->Form()->Handle();
+  SendMessageA(form, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(40, 30));
+  SendMessageA(form, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(40, 30));
+  EXPECT_EQ(root.deltas, (std::vector<int>{WHEEL_DELTA, -2 * WHEEL_DELTA}));
+  viewer->SetActive(false);
+  testsupport::PumpUntil([&] { return !IsWindow(form); }, 5000);
+}
+
+// The form outlives a viewer destroyed while active until its release
+// message comes: what it receives meanwhile must not reach the viewer.
+TEST_F(FullScreenViewer, AViewerDestroyedWhileActiveHearsNothingFromItsForm) {
+  // The viewer lives in storage of the test's own, so that a call into it
+  // after its end is counted instead of reading freed memory.
+  alignas(TGLFullScreenViewer) unsigned char storage[sizeof(TGLFullScreenViewer)];
+  auto* viewer = new (storage) TGLFullScreenViewer(nullptr);
+  int heard = 0;
+  viewer->OnMouseDown = TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { ++heard; });
+  viewer->OnMouseUp = TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { ++heard; });
+  viewer->OnMouseMove = TMouseMoveEvent([&](TObject*, TShiftState, int, int) { ++heard; });
+  viewer->OnMouseWheel = TMouseWheelEvent([&](TObject*, TShiftState, int, POINT, bool&) { ++heard; });
+  viewer->OnClick = TNotifyEvent([&](TObject*) { ++heard; });
+  viewer->OnKeyDown = TKeyEvent([&](TObject*, WORD&, TShiftState) { ++heard; });
+  viewer->OnKeyUp = TKeyEvent([&](TObject*, WORD&, TShiftState) { ++heard; });
+  viewer->OnKeyPress = TKeyPressEvent([&](TObject*, char&) { ++heard; });
+  viewer->OnCloseQuery = TCloseQueryEvent([&](TObject*, bool&) { ++heard; });
+  viewer->OnClose = TCloseEvent([&](TObject*, TCloseAction&) { ++heard; });
+  AtDesktopMode(*viewer);
+  viewer->SetActive(true);
+  ASSERT_NE(viewer->Form(), nullptr);
+  const HWND form = viewer->Form()->Handle();
+  viewer->~TGLFullScreenViewer();
+
+  ASSERT_TRUE(IsWindow(form)) << "released by a posted message";
+  SendMessageA(form, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  SendMessageA(form, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(form, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  SendMessageA(form, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(5, 5));
+  SendMessageA(form, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageA(form, WM_CHAR, ' ', 0);
+  SendMessageA(form, WM_KEYUP, VK_SPACE, 0);
+  RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  SendMessageA(form, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(heard, 0);
+  SendMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return !IsWindow(form); }, 5000)) << "the form is released";
+  EXPECT_EQ(heard, 0);
 }
 
 TEST(FullScreenViewerAlone, StartsInactiveAt800By600AndRefusesAFrameWithoutItsForm) {

@@ -9,6 +9,7 @@
 #include "scene/GLObjectsPolygon.h"
 #include "scene/GLObjectsQuadrics.h"
 #include "scene/GLObjectsSolids.h"
+#include "scene/GLObjectsTeapot.h"
 #include "scene/GLStage.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,20 @@ constexpr char kRow[] = R"(    object Peak: TCone
       YSamplingScale.Step = 0.1
       Material.MaterialOptions = [moNoLighting]
       Material.FrontProperties.Diffuse.Color = {00000000000000000000803F0000803F}
+    end
+)";
+
+// A grey teapot four times its size, lit from the camera's side.
+constexpr char kTeapot[] = R"(    object Lamp: TGLLightSource
+      Position.X = 4
+      Position.Y = 6
+      Position.Z = 14
+      SpotCutOff = 180
+    end
+    object Pot: TTeapot
+      Scale.X = 4
+      Scale.Y = 4
+      Scale.Z = 4
     end
 )";
 
@@ -424,6 +439,55 @@ TEST(ShapesRender, AStarWhoseOutlineCrossesItself14TimesIsFilledByTheOddWindingR
   EXPECT_GT(checked[1], 500) << "the tips";
   EXPECT_GT(checked[2], 14) << "the pockets";
   EXPECT_GT(checked[3], 200) << "the centre";
+}
+
+TEST(ShapesRender, ATeapotStandsWithItsLidUpItsSpoutRightAndItsHandleLeft) {
+  ASSERT_TRUE(InitOpenGL());
+  const testsupport::Picture picture = Render(kTeapot, "scene_teapot.png");
+  // Its outline: from the handle (x -3 in the teapot's data) to the spout's
+  // tip (3.525), from the foot (z 0) to the knob (3.15) at x 0, seen from
+  // the front at a distance of 14 units, where depth changes the scale little.
+  int left = 160, right = -1, top = 120, bottom = -1, tipRow = -1;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x)
+      if (picture.At(x, y) != 0) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        if (x > right) right = x, tipRow = y;
+      }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  int knobFrom = 160, knobTo = -1;
+  for (int x = 0; x < 160; ++x)
+    if (picture.At(x, top) != 0) knobFrom = std::min(knobFrom, x), knobTo = std::max(knobTo, x);
+  const double knobColumn = (knobFrom + knobTo) / 2.0;
+  EXPECT_NEAR(double(right - left) / (bottom - top), 6.525 / 3.15, 0.15) << "its width against its height";
+  EXPECT_NEAR(knobColumn, 80, 2) << "the knob on top, above the centre";
+  EXPECT_LT(knobTo - knobFrom, (right - left) / 3) << "the narrow knob on top, not the wide foot";
+  EXPECT_LT(tipRow, (top + bottom) / 2) << "the spout rises";
+  EXPECT_NEAR(double(right - 80) / (80 - left), 3.525 / 3.0, 0.1)
+      << "the spout reaches further right than the handle left";
+  EXPECT_GT(top, 20);
+  EXPECT_LT(bottom, 100);
+
+  // The background shows between the handle and the body, and between the
+  // spout's tip and the lid.
+  auto gapInRow = [&](int y, int from, int to) {
+    int changes = 0;
+    for (int x = from; x < to; ++x) changes += (picture.At(x, y) != 0) != (picture.At(x + 1, y) != 0);
+    return changes >= 3;  // lit, background, lit
+  };
+  bool handleHole = false, spoutGap = false;
+  for (int y = top; y <= bottom; ++y) {
+    handleHole |= gapInRow(y, left, 80);
+    spoutGap |= gapInRow(y, 80, right);
+  }
+  EXPECT_TRUE(handleHole);
+  EXPECT_TRUE(spoutGap);
+
+  // Lit from the front: the middle of the body faces the lamp and is bright,
+  // so its normals point outwards.
+  const unsigned centre = picture.At(80, (top + bottom) / 2 + 3);
+  EXPECT_GT(centre & 0xFF, 128u) << std::hex << centre;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The torus and the dodecahedron through the recorder, and the torus's
-// exact ray cast.
+// The torus, the teapot and the dodecahedron through the recorder, and the
+// torus's exact ray cast.
 #include "SceneFixture.h"
 #include "scene/GLObjectsSolids.h"
+#include "scene/GLObjectsTeapot.h"
 #include "scene/XOpenGL.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -144,6 +146,101 @@ TEST_F(Solids, ADodecahedronIsTwelveFansWithOutwardNormals) {
   EXPECT_NEAR(Normals[0][0], -0.526f, 1e-3f);
   EXPECT_NEAR(Normals[0][1], 0, 1e-6f);
   EXPECT_NEAR(Normals[0][2], 0.851f, 1e-3f);
+}
+
+using ControlGrid = std::vector<TAffineVector>;
+std::vector<ControlGrid> VertexGrids;
+std::vector<float> TextureGrid;
+void APIENTRY KeepMap(GLenum target, GLfloat u1, GLfloat u2, GLint uStride, GLint uOrder, GLfloat v1, GLfloat v2,
+                      GLint vStride, GLint vOrder, const GLfloat* points) {
+  TGLRecorder::current_->Record("glMap2f", std::to_string(target) + "," + std::to_string(uStride) + "," +
+                                               std::to_string(uOrder) + "," + std::to_string(vStride) + "," +
+                                               std::to_string(vOrder));
+  EXPECT_EQ(u1, 0);
+  EXPECT_EQ(u2, 1);
+  EXPECT_EQ(v1, 0);
+  EXPECT_EQ(v2, 1);
+  if (target == GL_MAP2_TEXTURE_COORD_2) {
+    TextureGrid.assign(points, points + 8);
+    return;
+  }
+  ControlGrid& grid = VertexGrids.emplace_back();
+  for (int i = 0; i < 16; ++i) grid.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+}
+
+// Twice the control net's area as a vector, each quad's from its diagonals:
+// which way the patch faces and how its rows and columns wind.
+TAffineVector NetArea(const ControlGrid& grid) {
+  TAffineVector sum{0, 0, 0};
+  for (int j = 0; j < 3; ++j)
+    for (int k = 0; k < 3; ++k) {
+      const TAffineVector cross = VectorCrossProduct(VectorSubtract(grid[4 * (j + 1) + k + 1], grid[4 * j + k]),
+                                                     VectorSubtract(grid[4 * (j + 1) + k], grid[4 * j + k + 1]));
+      for (int l = 0; l < 3; ++l) sum[l] += cross[l];
+    }
+  return sum;
+}
+
+TEST_F(Solids, ATeapotEvaluatesItsQuarterPatchesFourTimesAndTheOthersTwice) {
+  GL.glMap2f = &KeepMap;
+  VertexGrids.clear();
+  TextureGrid.clear();
+  ResetGLFrontFace();
+  TTeapot teapot(&owner_);
+  const std::vector<std::string> calls = Build(teapot);
+
+  std::vector<int> meshesPerPatch;
+  for (const std::string& call : calls) {
+    if (call.rfind("glMapGrid2f(", 0) == 0) {
+      EXPECT_EQ(call, "glMapGrid2f(5,0,1,5,0,1)");
+      meshesPerPatch.push_back(0);
+    }
+    if (call.rfind("glEvalMesh2(", 0) == 0) {
+      EXPECT_EQ(call, "glEvalMesh2(6914,0,5,0,5)") << "a filled mesh of 5 x 5 quads";
+      ASSERT_FALSE(meshesPerPatch.empty());
+      ++meshesPerPatch.back();
+    }
+  }
+  EXPECT_EQ(meshesPerPatch, (std::vector<int>{4, 4, 4, 4, 4, 4, 2, 2, 2, 2})) << "32 meshes";
+  EXPECT_EQ(Only(calls, "glPushAttrib"), std::vector<std::string>{"(73736)"}) << "polygon, enable and evaluator state";
+  EXPECT_EQ(Only(calls, "glFrontFace"), (std::vector<std::string>{"(2304)", "(2305)"}))
+      << "clockwise while the patches are drawn";
+  EXPECT_EQ(Only(calls, "glMap2f").size(), 10u + 32);
+  EXPECT_EQ(TextureGrid, (std::vector<float>{0, 0, 1, 0, 0, 1, 1, 1}));
+
+  // Each copy is the first one mirrored, and keeps facing outwards: its net
+  // winds the same way relative to the surface.
+  ASSERT_EQ(VertexGrids.size(), 32u);
+  const TAffineVector signs[4] = {{1, 1, 1}, {1, -1, 1}, {-1, 1, 1}, {-1, -1, 1}};
+  size_t first = 0;
+  for (int patch = 0; patch < 10; ++patch) {
+    const int copies = patch < 6 ? 4 : 2;
+    const ControlGrid& original = VertexGrids[first];
+    const TAffineVector area = NetArea(original);
+    for (int copy = 1; copy < copies; ++copy) {
+      const ControlGrid& mirrored = VertexGrids[first + copy];
+      std::vector<TAffineVector> expected, actual(mirrored.begin(), mirrored.end());
+      for (const TAffineVector& p : original) expected.push_back({p[0] * signs[copy][0], p[1] * signs[copy][1], p[2]});
+      auto less = [](const TAffineVector& a, const TAffineVector& b) { return a < b; };
+      std::sort(expected.begin(), expected.end(), less);
+      std::sort(actual.begin(), actual.end(), less);
+      EXPECT_EQ(actual, expected) << "patch " << patch << ", copy " << copy;
+      const TAffineVector mirroredArea = NetArea(mirrored);
+      for (int l = 0; l < 3; ++l)
+        EXPECT_NEAR(mirroredArea[l], area[l] * signs[copy][l], 1e-4f) << "patch " << patch << ", copy " << copy;
+    }
+    first += copies;
+  }
+  EXPECT_EQ(VertexGrids[16][0], (TAffineVector{0.2f, 0, 2.7f})) << "the lid starts under the knob, at the first point";
+}
+
+TEST_F(Solids, ATeapotOfTooFineAResolutionKeepsTwo) {
+  TTeapot teapot(&owner_);
+  EXPECT_EQ(teapot.Resolution(), 5);
+  teapot.SetResolution(1);
+  const std::vector<std::string> calls = Build(teapot);
+  EXPECT_EQ(teapot.Resolution(), 2);
+  EXPECT_EQ(Only(calls, "glEvalMesh2").front(), "(6914,0,2,0,2)");
 }
 
 }  // namespace

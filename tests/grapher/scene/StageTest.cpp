@@ -2,6 +2,8 @@
 // through the GL calls they make.
 #include "SceneFixture.h"
 #include "scene/GLObjects.h"
+#include "scene/GLObjectsBoxes.h"
+#include "scene/GLObjectsLines.h"
 #include "scene/GLStage.h"
 #include "scene/XOpenGL.h"
 
@@ -477,6 +479,30 @@ TEST_F(Stage, AColourOwnedByANodeRebuildsItsList) {
   EXPECT_TRUE(lines->Changes().Contains(ocStructure));
   sphere->Material()->FrontProperties()->Emission()->SetColorComponent(1, 0.5f);  // a repaint only
   EXPECT_FALSE(sphere->Changes().Contains(ocStructure));
+}
+
+TEST_F(Stage, AMarkedLineLeavesTheNextObjectItsOwnMaterial) {
+  // Two cubes of the line's own material around a line whose markers are
+  // green dodecahedra, drawn from its list.
+  Add<TCube>(scene_->Objects(), "First");
+  auto* line = Add<TLines>(scene_->Objects(), "Line");
+  Add<TCube>(scene_->Objects(), "Second");
+  line->Nodes()->AddNode(0, 0, 0);
+  line->Nodes()->AddNode(1, 0, 0);
+  line->SetNodesAspect(lnaDodecahedron);
+  TGLColor green(nullptr, {0, 1, 0, 1});
+  line->SetNodeColor(&green);
+  CreateContext();
+  for (int frame = 1; frame <= 2; ++frame) {
+    recorder.Clear();
+    buffer_.Render();
+    const std::vector<std::string> afterLine = CallsFrom("glCallList(");
+    ASSERT_FALSE(afterLine.empty()) << "frame " << frame;
+    const bool diffuseSent = std::any_of(afterLine.begin(), afterLine.end(), [](const std::string& call) {
+      return call.rfind("glMaterialfv(", 0) == 0 && call.find(",4609,") != std::string::npos;  // GL_DIFFUSE
+    });
+    EXPECT_TRUE(diffuseSent) << "the second cube's grey, not the markers' green, frame " << frame;
+  }
 }
 
 TEST_F(Stage, ABufferWithoutCameraInASceneOnlyClearsAndSwaps) {

@@ -4,12 +4,15 @@
 #include "framework/core/FormResources.h"
 #include "scene/GLGraph.h"
 #include "scene/GLObjects.h"
+#include "scene/GLObjectsLines.h"
 #include "scene/GLStage.h"
+#include "scene/GLWin32FullScreenViewer.h"
 #include "scene/GLWin32Viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace kx;
 
@@ -148,6 +151,110 @@ TEST(SceneStream, BadValuesAreRefusedWithTheirPlace) {
       EXPECT_NE(std::string(e.what()).find("bad.kxf, line"), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(SceneStream, EveryShapeOfTheObjectsModuleCanBeNamed) {
+  // In the order the module registers them.
+  const char* const names[] = {"TSphere", "TCube",         "TFrustrum",  "TCylinder", "TCone",   "TTorus",
+                               "TTeapot", "TDodecahedron", "TDisk",      "TPlane",    "TSprite", "TDummyCube",
+                               "TLines",  "TAnnulus",      "TArrowLine", "TPolygon"};
+  for (const char* name : names) {
+    TSceneRoot root(nullptr);
+    ReadComponentText(root,
+                      std::string("object SceneRoot: TSceneRoot\n  object Stage: TGLStage\n    object Shape: ") + name +
+                          "\n    end\n  end\nend\n",
+                      "shape.kxf");
+    TComponent* shape = root.FindComponent("Shape");
+    ASSERT_NE(shape, nullptr) << name;
+    EXPECT_EQ(shape->ClassName(), name);
+    EXPECT_EQ(As<TGLBaseSceneObject>(shape)->Parent(), root.Find<TGLStage>("Stage")->Objects()) << name;
+  }
+}
+
+// Values a class writes only when they differ from what a new object
+// holds: written only then, and read back the same.
+TEST(SceneStream, ValuesAtTheirDefaultsAreLeftOutAndOthersReadBackTheSame) {
+  struct Case {
+    const char* object;  // inside the scene, or beside it
+    bool inScene;
+    const char* property;
+    bool written;
+  };
+  const Case cases[] = {
+      {"object Line: TLines\n", true, "LineWidth", false},
+      {"object Line: TLines\n LineWidth = 2\n", true, "LineWidth", true},
+      {"object Line: TLines\n", true, "NodeSize", false},
+      {"object Line: TLines\n NodeSize = 3\n", true, "NodeSize", true},
+      {"object Eye: TGLCamera\n", true, "SceneScale", false},
+      {"object Eye: TGLCamera\n SceneScale = 2\n", true, "SceneScale", true},
+      {"object Ball: TSphere\n", true, "ImageClassName", false},
+      {"object Ball: TSphere\n Material.Texture.ImageClassName = 'TGLBlankImage'\n", true, "ImageClassName", true},
+      {"object Full: TGLFullScreenViewer\n", false, "Buffer.FogEnvironment.FogStart", false},
+      {"object Full: TGLFullScreenViewer\n Buffer.FogEnvironment.FogStart = 5\n", false,
+       "Buffer.FogEnvironment.FogStart", true},
+      {"object Full: TGLFullScreenViewer\n", false, "Width", false},
+      {"object Full: TGLFullScreenViewer\n Width = 256\n Height = 256\n", false, "Width", true},
+      {"object Full: TGLFullScreenViewer\n Width = 256\n Height = 256\n", false, "Height", true},
+  };
+  RegisterClasses({&TGLFullScreenViewer::StaticClass()});  // links its module in
+  for (const Case& c : cases) {
+    const std::string text = std::string("object SceneRoot: TSceneRoot\n") +
+                             (c.inScene ? std::string(" object Stage: TGLStage\n") + c.object + " end\n end\n"
+                                        : std::string(c.object) + " end\n") +
+                             "end\n";
+    TSceneRoot root(nullptr);
+    ReadComponentText(root, text, "values.kxf");
+    const std::string written = WriteComponentText(root);
+    EXPECT_EQ(written.find(std::string(c.property) + " = ") != std::string::npos, c.written) << c.object << written;
+    TSceneRoot copy(nullptr);
+    ReadComponentText(copy, written, "written.kxf");
+    EXPECT_EQ(WriteComponentText(copy), written) << c.object;
+  }
+}
+
+TEST(SceneStream, ALineNodeWritesItsColourOnlyWhenSetApart) {
+  // A red line whose second node is green and whose third is blue, the
+  // colour a new line's nodes have.
+  constexpr char kText[] = R"(object SceneRoot: TSceneRoot
+  object Stage: TGLStage
+    object Line: TLines
+      NodeColor.Color = {0000803F00000000000000000000803F}
+      Nodes = <
+        item
+          X = 1
+        end
+        item
+          X = 2
+          Color.Color = {000000000000803F000000000000803F}
+        end
+        item
+          X = 3
+          Color.Color = {00000000000000000000803F0000803F}
+        end>
+    end
+  end
+end
+)";
+  const std::vector<TColorVector> colours = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  auto nodeColours = [](TSceneRoot& root) {
+    std::vector<TColorVector> result;
+    TGLLinesNodes* nodes = root.Find<TLines>("Line")->Nodes();
+    for (int i = 0; i < nodes->Count(); ++i) result.push_back(nodes->LinesNode(i)->Color()->Color());
+    return result;
+  };
+  TSceneRoot root(nullptr);
+  ReadComponentText(root, kText, "line.kxf");
+  ASSERT_EQ(nodeColours(root), colours);
+  const std::string written = WriteComponentText(root);
+  // Node colours are the lines that begin with it.
+  size_t nodeColourValues = 0;
+  for (size_t at = written.find("Color.Color"); at != std::string::npos; at = written.find("Color.Color", at + 1))
+    nodeColourValues += written[at - 1] == ' ';
+  EXPECT_EQ(nodeColourValues, 2u) << "the two set apart\n" << written;
+  TSceneRoot copy(nullptr);
+  ReadComponentText(copy, written, "written.kxf");
+  EXPECT_EQ(nodeColours(copy), colours);
+  EXPECT_EQ(WriteComponentText(copy), written);
 }
 
 // Fog -------------------------------------------------------------------------------------

@@ -507,6 +507,13 @@ TEST_F(Viewer, MousePressesReachTheFormsHandlers) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The form resource names the view's help topic, which the view keeps and
+// writes back.
+TEST_F(Viewer, TheViewKeepsTheHelpTopicItsResourceGives) {
+  EXPECT_EQ(View()->HelpContext(), 7);
+  EXPECT_NE(WriteComponentText(*form_).find("HelpContext = 7"), std::string::npos);
+}
+
 // A view squeezed to nothing keeps a one-pixel viewport and draws on; its
 // full size brings the whole scene back.
 TEST_F(Viewer, AViewOfNoSizeKeepsOnePixelAndComesBack) {
