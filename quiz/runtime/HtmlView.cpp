@@ -22,8 +22,10 @@ constexpr SIZE BrokenPictureSize{16, 16};
 constexpr int64_t MaxPagePixels = MaxImagePixels;
 constexpr int LineStep = 40;
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
 bool IsFullPath(const std::wstring& source) {
-  return (source.size() >= 2 && source[1] == L':') || source.starts_with(L"\\\\");
+  return source.size() >= 2 && (source[1] == L':' || (IsSeparator(source[0]) && IsSeparator(source[1])));
 }
 
 // Pictures are shown on white: transparent parts are blended with it.

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "FileSystemRecorder.h"
 #include "GifWriter.h"
 #include "ScreenTesting.h"
 #include "TempFolder.h"
@@ -163,9 +164,9 @@ TEST(HtmlView, EmbeddedBoxesOpenOnlySoundAndVideoInsideThePagesFolder) {
   tq::App::Get().DoEvents();
 }
 
-// Pictures named by a device or raw namespace path are never read; the page
-// shows a broken-picture box in their place.
-TEST(HtmlView, PicturesOnDevicePathsAreNotRead) {
+// Pictures named by a share, a device or a raw namespace path are never read:
+// the file system is not even asked about them, and they show as missing.
+TEST(HtmlView, PicturesOnSharesAndDevicePathsAreNotRead) {
   TempFolder folder;
   testsupport::Picture blue{120, 80, std::vector<unsigned>(120 * 80, 0x3366CC)};
   ASSERT_TRUE(testsupport::SavePng(blue, Narrow(folder / L"blue.png")));
@@ -176,12 +177,17 @@ TEST(HtmlView, PicturesOnDevicePathsAreNotRead) {
   const std::vector<Case> cases = {
       {L"blue.png", true},
       {folder / L"blue.png", true},
+      {L"\\\\tessaro-host\\share\\blue.png", false},
+      {L"//tessaro-host/share/blue.png", false},
+      {L"\\\\?\\UNC\\tessaro-host\\share\\blue.png", false},
       {L"\\\\?\\" + folder.Path() + L"blue.png", false},
       {L"\\\\.\\" + folder.Path() + L"blue.png", false},
       {L"//?/" + folder.Path() + L"blue.png", false},
       {L"blue.png:stream", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.source));
+    FileSystemRecorder recorder;
     tq::HtmlPage page;
     page.SetHtml(L"<img src='" + c.source + L"'>", folder.Path());
     page.Layout(600);
@@ -189,8 +195,9 @@ TEST(HtmlView, PicturesOnDevicePathsAreNotRead) {
     for (const tq::HtmlBox& box : page.Result().boxes) {
       if (box.kind == tq::HtmlBox::Image) picture = &box;
     }
-    ASSERT_NE(picture, nullptr) << Narrow(c.source);
-    EXPECT_EQ(picture->rect.right - picture->rect.left, c.shown ? 120 : 16) << Narrow(c.source);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->rect.right - picture->rect.left == 120, c.shown);
+    EXPECT_EQ(recorder.paths.empty(), !c.shown);
   }
 }
 
