@@ -42,7 +42,7 @@ HtmlFonts::~HtmlFonts() {
 }
 
 HtmlFonts::Key HtmlFonts::KeyOf(const HtmlStyle& style, int height) const {
-  return {style.face, height, style.bold, style.italic, style.underline};
+  return {style.face.Name(), height, style.bold, style.italic, style.underline};
 }
 
 HFONT HtmlFonts::Make(const HtmlStyle& style, int height) {
@@ -51,7 +51,7 @@ HFONT HtmlFonts::Make(const HtmlStyle& style, int height) {
   if (found != fonts_.end()) return found->second;
   HFONT font = CreateFontW(-height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, style.underline, FALSE,
                            DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                           style.face.c_str());
+                           style.face.Name().c_str());
   fonts_.emplace(key, font);
   return font;
 }
@@ -88,8 +88,9 @@ std::vector<double> HtmlFonts::Advances(const HtmlStyle& style, std::wstring_vie
   return advances;
 }
 
-HtmlLayoutResult HtmlLayout::Layout(const std::vector<HtmlBlock>& blocks, int width, HtmlFonts& fonts,
+HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, HtmlFonts& fonts,
                                     const ObjectSize& objectSize) const {
+  const std::vector<HtmlBlock>& blocks = document.blocks;
   HtmlLayoutResult result;
   const double available = std::max(1, width - 2 * PageMargin);
   double y = PageMargin;
@@ -285,7 +286,8 @@ HtmlLayoutResult HtmlLayout::Layout(const std::vector<HtmlBlock>& blocks, int wi
     pendingMargin = block.paragraph ? block.fontSize : 0;
     atPageTop = false;
   }
-  if (result.cut) {
+  if (result.cut || document.cut) {
+    result.cut = true;
     // The notice on a line of its own, after what fits.
     HtmlBox box;
     box.style.italic = true;

@@ -71,7 +71,7 @@ class HtmlLayout {
   // program's memory or its height too large for a scroll position: words,
   // spaces, breaks and objects; characters of words; pixels of height; and
   // the raise of nested superscripts and subscripts, either way.
-  static constexpr size_t MaxPieces = 40000;
+  static constexpr size_t MaxPieces = MaxHtmlItems;
   static constexpr size_t MaxCharacters = 200000;
   static constexpr double MaxHeight = 1 << 20;
   static constexpr double MaxRaise = 1000;
@@ -80,7 +80,9 @@ class HtmlLayout {
   // The box of an embedded file, as a browser makes one without its plug-in.
   static constexpr SIZE EmbedSize{300, 150};
 
-  HtmlLayoutResult Layout(const std::vector<HtmlBlock>& blocks, int width, HtmlFonts& fonts,
+  // A document whose reading was cut is laid out as far as it was read, then
+  // the notice.
+  HtmlLayoutResult Layout(const HtmlDocument& document, int width, HtmlFonts& fonts,
                           const ObjectSize& objectSize) const;
 };
 

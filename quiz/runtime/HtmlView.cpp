@@ -48,7 +48,7 @@ std::wstring BareName(const std::wstring& path) {
 }  // namespace
 
 void HtmlPage::Clear() {
-  blocks_.clear();
+  document_ = {};
   images_.clear();
   layout_ = {};
   width_ = 0;
@@ -63,11 +63,11 @@ std::wstring HtmlPage::Resolve(const std::wstring& source) const {
 void HtmlPage::SetHtml(std::wstring_view html, const std::wstring& baseFolder) {
   Clear();
   base_ = baseFolder;
-  blocks_ = ParseHtml(html);
+  document_ = ParseHtml(html);
   // The pictures of one page share one bound of decoded pixels, so that a
   // page of many large pictures cannot exhaust the process.
   int64_t pixelsLeft = MaxPagePixels;
-  for (const HtmlBlock& block : blocks_) {
+  for (const HtmlBlock& block : document_.blocks) {
     for (const HtmlItem& item : block.items) {
       if (item.kind != HtmlItem::Image || images_.count(item.text)) continue;
       Image image;
@@ -113,7 +113,7 @@ void HtmlPage::Layout(int width) {
   width_ = width;
   // The old layout goes first: two of a large page need not fit at once.
   layout_ = {};
-  layout_ = HtmlLayout().Layout(blocks_, width, fonts_, [this](const HtmlItem& item) { return ObjectSize(item); });
+  layout_ = HtmlLayout().Layout(document_, width, fonts_, [this](const HtmlItem& item) { return ObjectSize(item); });
 }
 
 void HtmlPage::Paint(HDC dc, int top, int width, int height) {
@@ -155,7 +155,7 @@ void HtmlPage::Paint(HDC dc, int top, int width, int height) {
       DeleteObject(fill);
       FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
       HtmlStyle label;
-      label.face = L"Tahoma";
+      label.face = FaceName(L"Tahoma");
       label.size = 13;
       HGDIOBJ old = SelectObject(dc, fonts_.Font(label));
       SetTextAlign(dc, TA_TOP | TA_LEFT);

@@ -45,7 +45,7 @@ class HtmlPage {
  private:
   SIZE ObjectSize(const HtmlItem& item) const;
 
-  std::vector<HtmlBlock> blocks_;
+  HtmlDocument document_;
   std::wstring base_;
   std::map<std::wstring, Image> images_;  // by source, opaque over white
   HtmlFonts fonts_;

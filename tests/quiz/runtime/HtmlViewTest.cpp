@@ -228,17 +228,19 @@ TEST(HtmlView, HostilePicturesShowAsBrokenBoxes) {
 }
 
 // A page of 100,000 nested style tags lays out, its text in the style the
-// first 64 give it.
+// first 64 give it: bold from them, neither italic nor underlined from the
+// tags past them.
 TEST(HtmlView, DeeplyNestedTagsLayOut) {
   std::wstring html;
-  for (int k = 0; k < 100000; ++k) html += k % 2 ? L"<i>" : L"<b>";
+  for (int k = 0; k < 100000; ++k) html += k < 64 ? L"<b>" : k % 2 ? L"<i>" : L"<u>";
   tq::HtmlPage page;
   page.SetHtml(html + L"Câu hỏi", L"");
   page.Layout(600);
   std::wstring text;
   for (const tq::HtmlBox& box : page.Result().boxes) {
     text += box.text;
-    EXPECT_TRUE(box.style.bold && box.style.italic);
+    EXPECT_TRUE(box.style.bold);
+    EXPECT_FALSE(box.style.italic || box.style.underline);
   }
   EXPECT_EQ(text, L"Câuhỏi");
 }
