@@ -88,6 +88,14 @@ std::vector<double> HtmlFonts::Advances(const HtmlStyle& style, std::wstring_vie
   return advances;
 }
 
+SIZE HtmlFonts::Extent(const HtmlStyle& style, std::wstring_view text) {
+  HGDIOBJ old = SelectObject(dc_, Font(style));
+  SIZE size{};
+  GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc_, old);
+  return size;
+}
+
 HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, HtmlFonts& fonts,
                                     const ObjectSize& objectSize) const {
   const std::vector<HtmlBlock>& blocks = document.blocks;

@@ -32,6 +32,8 @@ class HtmlFonts {
   // Advances of each character, in pixels with fractions (measured at a
   // large size, as a browser places glyphs on fractional positions).
   std::vector<double> Advances(const HtmlStyle& style, std::wstring_view text);
+  // The size a text takes in a style's font, in whole pixels.
+  SIZE Extent(const HtmlStyle& style, std::wstring_view text);
 
  private:
   HFONT Make(const HtmlStyle& style, int height);

@@ -2,7 +2,9 @@
 // opened by a click, and picture folders that can go while the page shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "FileSystemRecorder.h"
@@ -27,6 +29,39 @@ class PageForm : public tq::Form {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// How a page paints at a width: its pixels as 0xRRGGBB, top-down.
+testsupport::Picture Painted(tq::HtmlPage& page, int width) {
+  page.Layout(width);
+  const int height = page.Result().height;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  page.Paint(dc, 0, width, height);
+  GdiFlush();
+  const unsigned* pixels = static_cast<const unsigned*>(bits);
+  testsupport::Picture picture{width, height, std::vector<unsigned>(pixels, pixels + width * height)};
+  for (unsigned& pixel : picture.pixels) pixel &= 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return picture;
+}
+
+// Ink: text and marks, not the grey of frames or the white of the page.
+bool Ink(unsigned pixel) { return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 3 * 100; }
+
+const tq::HtmlBox& OnlyBox(const tq::HtmlPage& page, tq::HtmlBox::Kind kind) {
+  const tq::HtmlBox* found = nullptr;
+  for (const tq::HtmlBox& box : page.Result().boxes) {
+    if (box.kind == kind) found = &box;
+  }
+  if (!found) throw std::runtime_error("no such box on the page");
+  return *found;
+}
+
 TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
   TempFolder folder;
   const std::wstring pictures = folder / L"pics";
@@ -38,7 +73,8 @@ TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
   std::string page =
       "\xEF\xBB\xBF<html><head><meta charset='UTF-8'></head><body><font face='Times New Roman' size=3>"
       "<b>Câu hỏi : </b><br>Hình bên là đồ thị của hàm số nào? <img src='" +
-      Narrow(pictures) + "\\blue.png' align='middle'> <img src='pics/ring.gif' align='middle'>";
+      Narrow(pictures) + "\\blue.png' align='middle'> <img src='pics/ring.gif' align='middle'> "
+      "<img src='pics/thiếu.png' align='middle'>";
   for (int k = 0; k < 12; ++k) page += "<p>Đáp án số " + std::to_string(k) + " có chữ <i>nghiêng</i> và <u>gạch</u>.";
   page += "<p>Nghe: <embed src='pics/nghe.mp3' autostart='0'></body></html>";
   ASSERT_TRUE(tq::WriteFileAtomic(folder / L"tessaro.htm", page));
@@ -56,7 +92,7 @@ TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
       EXPECT_GT(box.rect.right - box.rect.left, 0);
     }
   }
-  EXPECT_EQ(pictures_shown, 2);
+  EXPECT_EQ(pictures_shown, 3);  // the missing one shows its name
   EXPECT_EQ(layout.paragraphTops.size(), 13u);
   screentest::SaveScreenshot(form.Hwnd(), "quiz_htmlview_top");
 
@@ -203,8 +239,8 @@ TEST(HtmlView, PicturesOnSharesAndDevicePathsAreNotRead) {
 
 // Pictures that would strand the test: a GIF whose frame declares 65535 x
 // 65535 in a few bytes, and a dozen pictures of 20 million pixels each on one
-// page. Each shows as a broken-picture box once the page's bound is reached.
-TEST(HtmlView, HostilePicturesShowAsBrokenBoxes) {
+// page. Each shows as missing once the page's bound is reached.
+TEST(HtmlView, HostilePicturesShowAsMissing) {
   TempFolder folder;
   ASSERT_TRUE(tq::WriteFileAtomic(folder / L"frame.gif", giftest::SparseGif(4, 4, 65535, 65535)));
   std::wstring html = L"<img src='frame.gif'>";
@@ -216,15 +252,18 @@ TEST(HtmlView, HostilePicturesShowAsBrokenBoxes) {
   tq::HtmlPage page;
   page.SetHtml(html, folder.Path());
   page.Layout(600);
-  std::map<std::wstring, LONG> widths;
+  std::map<std::wstring, RECT> boxes;
   for (const tq::HtmlBox& box : page.Result().boxes) {
-    if (box.kind == tq::HtmlBox::Image) widths[box.text] = box.rect.right - box.rect.left;
+    if (box.kind == tq::HtmlBox::Image) boxes[box.text] = box.rect;
   }
-  ASSERT_EQ(widths.size(), 13u);
+  ASSERT_EQ(boxes.size(), 13u);
   EXPECT_TRUE(page.Result().height > 0);
-  EXPECT_EQ(widths[L"frame.gif"], 16);
-  EXPECT_EQ(widths[L"big0.gif"], 5000);
-  for (int k = 1; k < 12; ++k) EXPECT_EQ(widths[L"big" + std::to_wstring(k) + L".gif"], 16) << k;
+  EXPECT_LT(boxes[L"frame.gif"].right - boxes[L"frame.gif"].left, 65535);
+  EXPECT_EQ(boxes[L"big0.gif"].right - boxes[L"big0.gif"].left, 5000);
+  for (int k = 1; k < 12; ++k) {
+    const RECT& box = boxes[L"big" + std::to_wstring(k) + L".gif"];
+    EXPECT_LT(box.right - box.left, 5000) << k;
+  }
 }
 
 // A page of 100,000 nested style tags lays out, its text in the style the
@@ -243,6 +282,24 @@ TEST(HtmlView, DeeplyNestedTagsLayOut) {
     EXPECT_FALSE(box.style.italic || box.style.underline);
   }
   EXPECT_EQ(text, L"Câuhỏi");
+}
+
+// A missing picture shows its file's name, so the teacher sees which file is
+// missing: names that differ paint differently, in a box wider than tall.
+TEST(HtmlView, AMissingPictureShowsItsFileName) {
+  TempFolder folder;
+  std::vector<testsupport::Picture> insides;
+  for (const std::wstring name : {L"hình/đồ thị.png", L"hình/bảng.png"}) {
+    tq::HtmlPage page;
+    page.SetHtml(L"<img src='" + name + L"'>", folder.Path());
+    const testsupport::Picture painted = Painted(page, 400);
+    RECT inside = OnlyBox(page, tq::HtmlBox::Image).rect;
+    EXPECT_GT(inside.right - inside.left, inside.bottom - inside.top);
+    InflateRect(&inside, -1, -1);
+    insides.push_back(testsupport::Crop(painted, inside));
+    EXPECT_TRUE(std::any_of(insides.back().pixels.begin(), insides.back().pixels.end(), Ink)) << Narrow(name);
+  }
+  EXPECT_NE(insides[0].pixels, insides[1].pixels);
 }
 
 }  // namespace
