@@ -18,7 +18,8 @@
 
 namespace tq {
 
-// Fonts of the page's styles, made once each.
+// Fonts of the page's styles, made once each. A font never underlines: the
+// page draws the line itself, below the marks under letters.
 class HtmlFonts {
  public:
   HtmlFonts();
@@ -35,13 +36,23 @@ class HtmlFonts {
   // The size a text takes in a style's font, in whole pixels.
   SIZE Extent(const HtmlStyle& style, std::wstring_view text);
 
+  // Where a style's underline lies: the top of the line below the baseline,
+  // and its thickness. The font's own underline crosses the dot under "ạ"
+  // ("dạng" would read "dang"); this one passes below it.
+  struct Underline {
+    int offset = 1;
+    int thickness = 1;
+  };
+  Underline UnderlineOf(const HtmlStyle& style);
+
  private:
   HFONT Make(const HtmlStyle& style, int height);
-  using Key = std::tuple<std::wstring, int, bool, bool, bool>;
+  using Key = std::tuple<std::wstring, int, bool, bool>;
   Key KeyOf(const HtmlStyle& style, int height) const;
 
   HDC dc_;
   std::map<Key, HFONT> fonts_;
+  std::map<HFONT, Underline> underlines_;
 };
 
 struct HtmlBox {

@@ -179,6 +179,12 @@ void HtmlPage::Paint(HDC dc, int top, int width, int height) {
       ExtTextOutW(dc, rect.left, box.baseline - top, 0, nullptr, box.text.c_str(), static_cast<UINT>(box.text.size()),
                   dx.data());
       SelectObject(dc, old);
+      if (box.style.underline) {
+        const HtmlFonts::Underline line = fonts_.UnderlineOf(box.style);
+        const RECT bar{rect.left, box.baseline - top + line.offset, rect.right,
+                       box.baseline - top + line.offset + line.thickness};
+        FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      }
     } else if (box.kind == HtmlBox::Image) {
       const Picture* picture = PictureOf(box.text);
       if (!picture || picture->image.Empty()) {
@@ -215,20 +221,37 @@ void HtmlPage::PaintMissing(HDC dc, const RECT& rect, const Picture* picture) {
 }
 
 void HtmlPage::PaintEmbed(HDC dc, const RECT& rect, const std::wstring& source) {
-  // A box with the file's name, opened by a click.
+  // A box with a play mark and the file's name, opened by a click.
   HBRUSH fill = CreateSolidBrush(RGB(240, 240, 240));
   FillRect(dc, &rect, fill);
   DeleteObject(fill);
   FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-  HGDIOBJ old = SelectObject(dc, fonts_.Font(LabelStyle()));
+  HGDIOBJ oldFont = SelectObject(dc, fonts_.Font(LabelStyle()));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const std::wstring name = BareName(source);
+  SIZE nameSize{};
+  GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &nameSize);
+  // The mark is drawn, not written: the label's face has no glyph for U+25B6.
+  const int markHeight = std::max<int>(6, metrics.tmAscent * 4 / 5);
+  const int markWidth = markHeight * 7 / 8;
+  const int gap = std::max<int>(4, metrics.tmAveCharWidth);
+  const int nameWidth = std::max<int>(0, std::min<int>(nameSize.cx, rect.right - rect.left - 16 - markWidth - gap));
+  const int left = rect.left + (rect.right - rect.left - markWidth - gap - nameWidth) / 2;
+  const int middle = (rect.top + rect.bottom) / 2;
+  const POINT mark[] = {
+      {left, middle - markHeight / 2}, {left, middle - markHeight / 2 + markHeight}, {left + markWidth, middle}};
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Polygon(dc, mark, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
   SetTextAlign(dc, TA_TOP | TA_LEFT);
-  RECT text = rect;
-  InflateRect(&text, -8, -8);
-  const std::wstring caption = L"\u25B6 " + BareName(source);
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  RECT text{left + markWidth + gap, rect.top, left + markWidth + gap + nameWidth, rect.bottom};
+  DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   SetTextAlign(dc, TA_BASELINE | TA_LEFT);
-  SelectObject(dc, old);
+  SelectObject(dc, oldFont);
 }
 
 std::wstring HtmlPage::EmbedAt(POINT point) const {

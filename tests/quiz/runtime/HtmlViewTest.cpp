@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -72,7 +73,7 @@ TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
       tq::WriteFileAtomic(pictures + L"\\ring.gif", giftest::GifBytes(2, 2, {0xFF0000, 0x00FF00, 0, 0}, {0, 1, 1, 0})));
   std::string page =
       "\xEF\xBB\xBF<html><head><meta charset='UTF-8'></head><body><font face='Times New Roman' size=3>"
-      "<b>Câu hỏi : </b><br>Hình bên là đồ thị của hàm số nào? <img src='" +
+      "<b>Câu hỏi : </b><br>Hình bên là đồ thị của hàm số <u>dạng</u> nào? <img src='" +
       Narrow(pictures) + "\\blue.png' align='middle'> <img src='pics/ring.gif' align='middle'> "
       "<img src='pics/thiếu.png' align='middle'>";
   for (int k = 0; k < 12; ++k) page += "<p>Đáp án số " + std::to_string(k) + " có chữ <i>nghiêng</i> và <u>gạch</u>.";
@@ -284,6 +285,33 @@ TEST(HtmlView, DeeplyNestedTagsLayOut) {
   EXPECT_EQ(text, L"Câuhỏi");
 }
 
+// "[u]dạng[/u]": the line passes below the dot under "ạ", which stays whole
+// ("dạng" and "dang" are different words).
+TEST(HtmlView, TheUnderlinePassesBelowTheDotUnderALetter) {
+  for (const wchar_t* font : {L"<font size=3>", L"<font size=5>", L"<font size=2><b>"}) {
+    SCOPED_TRACE(Narrow(font));
+    auto paint = [&](const std::wstring& letter) {
+      tq::HtmlPage page;
+      page.SetHtml(font + letter, L"");
+      return Painted(page, 100);
+    };
+    const testsupport::Picture plain = paint(L"a"), dotted = paint(L"ạ"), underlined = paint(L"<u>ạ</u>");
+    int dotBottom = -1, lineTop = INT_MAX;
+    for (int y = 0; y < plain.height; ++y) {
+      for (int x = 0; x < plain.width; ++x) {
+        if (Ink(dotted.At(x, y)) && !Ink(plain.At(x, y))) dotBottom = std::max(dotBottom, y);
+        if (Ink(underlined.At(x, y)) && !Ink(dotted.At(x, y))) lineTop = std::min(lineTop, y);
+        if (Ink(dotted.At(x, y))) {
+          EXPECT_TRUE(Ink(underlined.At(x, y))) << x << "," << y;
+        }
+      }
+    }
+    ASSERT_GE(dotBottom, 0) << "no dot";
+    ASSERT_LT(lineTop, INT_MAX) << "no line";
+    EXPECT_GT(lineTop, dotBottom);
+  }
+}
+
 // A missing picture shows its file's name, so the teacher sees which file is
 // missing: names that differ paint differently, in a box wider than tall.
 TEST(HtmlView, AMissingPictureShowsItsFileName) {
@@ -300,6 +328,44 @@ TEST(HtmlView, AMissingPictureShowsItsFileName) {
     EXPECT_TRUE(std::any_of(insides.back().pixels.begin(), insides.back().pixels.end(), Ink)) << Narrow(name);
   }
   EXPECT_NE(insides[0].pixels, insides[1].pixels);
+}
+
+// The box of a sound or video file shows a play mark before the file's name:
+// a triangle, widest in its middle rows and narrow at its top and bottom.
+TEST(HtmlView, TheMediaBoxShowsAPlayMark) {
+  tq::HtmlPage page;
+  page.SetHtml(L"<embed src='nghe.mp3' autostart='0'>", L"");
+  const testsupport::Picture painted = Painted(page, 400);
+  CreateDirectoryA("screenshots", nullptr);
+  testsupport::SavePng(painted, "screenshots\\quiz_htmlview_media.png");
+  RECT inside = OnlyBox(page, tq::HtmlBox::Embed).rect;
+  InflateRect(&inside, -2, -2);
+  const testsupport::Picture box = testsupport::Crop(painted, inside);
+  auto columnHasInk = [&](int x) {
+    for (int y = 0; y < box.height; ++y) {
+      if (Ink(box.At(x, y))) return true;
+    }
+    return false;
+  };
+  int left = 0;
+  while (left < box.width && !columnHasInk(left)) ++left;
+  int right = left;
+  while (right < box.width && columnHasInk(right)) ++right;
+  ASSERT_LT(left, box.width) << "nothing drawn in the box";
+  // The mark: the first run of inked columns, before the gap to the name.
+  std::vector<int> widths;
+  for (int y = 0; y < box.height; ++y) {
+    int width = 0;
+    for (int x = left; x < right; ++x) width += Ink(box.At(x, y));
+    if (width > 0) widths.push_back(width);
+  }
+  ASSERT_GE(widths.size(), 6u);
+  const auto widest = std::max_element(widths.begin(), widths.end());
+  EXPECT_LT(widths.front() * 2, *widest);
+  EXPECT_LT(widths.back() * 2, *widest);
+  const long middle = widest - widths.begin();
+  EXPECT_GT(middle, static_cast<long>(widths.size()) / 4);
+  EXPECT_LT(middle, static_cast<long>(widths.size()) * 3 / 4);
 }
 
 }  // namespace
