@@ -88,6 +88,20 @@ std::string Layout(const std::wstring& html) {
   return note;
 }
 
+// The memory of reading a page and laying it out: the most held at once
+// above what was held before.
+std::string ReadAndLayout(const std::wstring& html) {
+  const size_t before = heldBytes;
+  ResetPeak();
+  tq::HtmlPage page;
+  page.SetHtml(html, L"");
+  page.Layout(600);
+  char note[160];
+  std::snprintf(note, sizeof note, "%zu boxes, %s, peak %.1f MB", page.Result().boxes.size(),
+                page.Result().cut ? "cut" : "whole", (peakBytes - before) / 1048576.0);
+  return note;
+}
+
 }  // namespace
 
 // Counted through the process heap, which tells each block's size.
@@ -129,6 +143,8 @@ void tqbench::GrowthFigures(double scale, const char* only) {
        [](size_t n) { return L"<html><body>" + Repeat(L"<sup>", 2000) + Repeat(L"x<br />", n) + L"</body></html>"; },
        Layout},
       {"Page layout: words", 25000, [](size_t n) { return L"<html><body><p>" + Repeat(L"từ ", n); }, Layout},
+      {"Page read and laid out: [E] x n, a field of 3n characters", 1000000,
+       [](size_t n) { return Repeat(L"<br>", n); }, ReadAndLayout},
   };
   for (const Family& family : families) {
     if (std::string(family.name).find(only) != std::string::npos) Measure(family, scale);

@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     std::printf("Running in the emulated machine: times are many times a real processor's; the ratios hold.\n");
   try {
     if (section == "all" || section == "bank") tqbench::BankFigures();
-    if (section == "all" || section == "page") tqbench::PageFigures();
+    if (section == "all" || section == "page") {
+      tqbench::PageFigures();
+      tqbench::PictureFigures();
+    }
     if (section == "all" || section == "cipher") tqbench::CipherFigures();
     if (section == "all" || section == "growth") tqbench::GrowthFigures(scale, only);
   } catch (const std::exception& e) {

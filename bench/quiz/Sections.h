@@ -9,6 +9,9 @@ void BankFigures();
 // The page view reading and laying out pages of many lines and of deeply
 // nested style tags, and reading pages nested `depths` deep.
 void PageFigures();
+// The page view's pictures on hostile pages: one file named many ways, and a
+// progressive JPEG of thousands of scans.
+void PictureFigures();
 // The package cipher's throughput against a plain byte-xor loop.
 void CipherFigures();
 // How the work on hostile bank text grows (attachment scan, bare names, page

@@ -6,15 +6,15 @@
 #include "authoring/mdlMain.h"
 #include "delivery/frmBienDich.h"
 #include "delivery/frmTTTN.h"
-#include "runtime/App.h"
+#include "runtime/SystemLibrary.h"
 
 namespace frmMain {
 
 HtmlHelpProc HtmlHelpEntry() {
   static HtmlHelpProc entry = [] {
-    // From the system folder only: the program's own folder, searched first
-    // for a bare name, may hold anything a package or a download left there.
-    HMODULE viewer = tq::App::LoadSystemLibrary(L"hhctrl.ocx");
+    // From the system folder only, and the libraries it needs too: the
+    // program's own folder may hold anything a package or a download left there.
+    HMODULE viewer = tq::LoadSystemLibrary(L"hhctrl.ocx");
     return viewer ? reinterpret_cast<HtmlHelpProc>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpW")))
                   : nullptr;
   }();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/FileSystemCalls.h"
+
 namespace tq {
 
 namespace {
@@ -47,8 +49,8 @@ bool FileHandle::Close() {
 }
 
 FileHandle OpenForReading(const std::wstring& path) {
-  return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  return FileHandle(FileSystem().createFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 IoStatus CreateTempBeside(const std::wstring& target, std::wstring& temp) {

@@ -107,22 +107,37 @@ bool IsStyleTag(const std::wstring& name) {
          name == L"sup" || name == L"sub";
 }
 
-// A face name as long as a font's face can be; longer ones are cut, so that
-// copying a style costs the same whatever the page holds.
+// A face name as long as a font's face can be; longer ones are cut.
 constexpr size_t MaxFaceLength = 31;
 // Style tags nested deeper than this add no style: they are only counted, so
 // that each tag costs the same work however deep it lies.
 constexpr size_t MaxStyleDepth = 64;
 
+// The faces a page names, each held once.
+class FaceTable {
+ public:
+  // The face of that name; the face around it once the page has named MaxHtmlFaces.
+  FaceName Face(std::wstring name, const FaceName& around) {
+    for (const FaceName& face : faces_) {
+      if (face.Name() == name) return face;
+    }
+    if (faces_.size() >= MaxHtmlFaces) return around;
+    return faces_.emplace_back(std::move(name));
+  }
+
+ private:
+  std::vector<FaceName> faces_{FaceName()};
+};
+
 // The style inside one tag, given the style around it.
-HtmlStyle Within(const Tag& tag, HtmlStyle style) {
+HtmlStyle Within(const Tag& tag, HtmlStyle style, FaceTable& faces) {
   if (tag.name == L"font") {
     const std::wstring face = tag.Attribute(L"face");
     if (!face.empty()) {
       std::wstring first = face.substr(0, face.find(L','));
       first.erase(0, first.find_first_not_of(L" \t'\""));
       first.erase(first.find_last_not_of(L" \t'\"") + 1);
-      if (!first.empty()) style.face = first.substr(0, MaxFaceLength);
+      if (!first.empty()) style.face = faces.Face(first.substr(0, MaxFaceLength), style.face);
     }
     const std::wstring size = tag.Attribute(L"size");
     if (!size.empty()) style.size = FontSizeOfAttribute(size, style.size);
@@ -144,6 +159,7 @@ HtmlStyle Within(const Tag& tag, HtmlStyle style) {
 // The open style tags, each with the style it gives its contents.
 class StyleStack {
  public:
+  explicit StyleStack(FaceTable& faces) : faces_(faces) {}
   const HtmlStyle& Style() const { return open_.empty() ? plain_ : open_.back().style; }
   size_t Depth() const { return open_.size() + beyond_; }
 
@@ -152,7 +168,7 @@ class StyleStack {
       ++beyond_;
       return;
     }
-    HtmlStyle style = Within(tag, Style());
+    HtmlStyle style = Within(tag, Style(), faces_);
     open_.push_back({std::move(tag), std::move(style)});
   }
 
@@ -166,7 +182,9 @@ class StyleStack {
       if (opened == name || (name == L"strong" && opened == L"b") || (name == L"em" && opened == L"i")) {
         open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(k));
         // The tags that opened inside it lose what it gave them.
-        for (size_t j = k; j < open_.size(); ++j) open_[j].style = Within(open_[j].tag, j ? open_[j - 1].style : plain_);
+        for (size_t j = k; j < open_.size(); ++j) {
+          open_[j].style = Within(open_[j].tag, j ? open_[j - 1].style : plain_, faces_);
+        }
         return;
       }
     }
@@ -177,6 +195,7 @@ class StyleStack {
     Tag tag;
     HtmlStyle style;
   };
+  FaceTable& faces_;
   HtmlStyle plain_;
   std::vector<Entry> open_;  // at most MaxStyleDepth
   size_t beyond_ = 0;
@@ -192,6 +211,13 @@ size_t FindEndTag(std::wstring_view html, size_t pos, const std::wstring& name) 
 }
 
 }  // namespace
+
+FaceName::FaceName() {
+  static const std::shared_ptr<const std::wstring> times = std::make_shared<const std::wstring>(L"Times New Roman");
+  name_ = times;
+}
+
+FaceName::FaceName(std::wstring name) : name_(std::make_shared<const std::wstring>(std::move(name))) {}
 
 double FontSizeOfAttribute(std::wstring_view value, double current) {
   static constexpr double Sizes[] = {10, 13, 16, 18, 24, 32, 48};
@@ -255,24 +281,41 @@ std::wstring DecodeCharacterReferences(std::wstring_view text) {
   return out;
 }
 
-std::vector<HtmlBlock> ParseHtml(std::wstring_view html) {
-  std::vector<HtmlBlock> blocks(1);
-  StyleStack open;
+HtmlDocument ParseHtml(std::wstring_view html) {
+  HtmlDocument document;
+  std::vector<HtmlBlock>& blocks = document.blocks;
+  blocks.emplace_back();
+  size_t itemsLeft = MaxHtmlItems - 1;
+  FaceTable faces;
+  StyleStack open(faces);
   HtmlStyle style;
   bool inParagraph = false;
   // Style tags open around the block itself: a paragraph lies inside those
   // open at its start; text between paragraphs lies in the page's body.
   size_t blockDepth = 0;
+  // Counts one more item or block; false once the page holds all it may.
+  auto take = [&] {
+    if (itemsLeft == 0) document.cut = true;
+    if (document.cut) return false;
+    --itemsLeft;
+    return true;
+  };
   auto startBlock = [&](bool paragraph) {
-    if (!blocks.back().items.empty() || blocks.back().paragraph) blocks.emplace_back();
+    if (!blocks.back().items.empty() || blocks.back().paragraph) {
+      if (!take()) return;
+      blocks.emplace_back();
+    }
     blocks.back().paragraph = paragraph;
     blocks.back().fontSize = style.size;
     blocks.back().root = paragraph ? style : HtmlStyle();
     blockDepth = paragraph ? open.Depth() : 0;
     inParagraph = paragraph;
   };
+  auto add = [&](HtmlItem item) {
+    if (take()) blocks.back().items.push_back(std::move(item));
+  };
   size_t pos = 0;
-  while (pos < html.size()) {
+  while (pos < html.size() && !document.cut) {
     if (html[pos] == L'<' && pos + 1 < html.size() && html.substr(pos, 4) == L"<!--") {
       const size_t end = html.find(L"-->", pos + 4);
       pos = end == std::wstring_view::npos ? html.size() : end + 3;
@@ -290,7 +333,7 @@ std::vector<HtmlBlock> ParseHtml(std::wstring_view html) {
           block.items.back().direct == direct) {
         block.items.back().text += text;
       } else {
-        block.items.push_back({HtmlItem::Text, std::move(text), style, direct});
+        add({HtmlItem::Text, std::move(text), style, direct});
       }
       pos = end;
       continue;
@@ -318,13 +361,13 @@ std::vector<HtmlBlock> ParseHtml(std::wstring_view html) {
         startBlock(false);
       }
     } else if (name == L"br" && !tag.closing) {
-      blocks.back().items.push_back({HtmlItem::Break, L"", style, open.Depth() <= blockDepth});
+      add({HtmlItem::Break, L"", style, open.Depth() <= blockDepth});
     } else if ((name == L"img" || name == L"embed") && !tag.closing) {
-      blocks.back().items.push_back({name == L"img" ? HtmlItem::Image : HtmlItem::Embed, tag.Attribute(L"src"), style,
-                                     open.Depth() <= blockDepth});
+      add({name == L"img" ? HtmlItem::Image : HtmlItem::Embed, tag.Attribute(L"src"), style,
+           open.Depth() <= blockDepth});
     }
   }
-  return blocks;
+  return document;
 }
 
 }  // namespace tq

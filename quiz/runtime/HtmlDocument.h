@@ -4,14 +4,35 @@
 // passed over; the text of head, title, script and style is not shown.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tq {
 
+// Items and blocks one page is read into: as many as a layout lays out, so
+// that a field of a bank's size (a line break costs four characters) needs no
+// more memory than the page shows.
+inline constexpr size_t MaxHtmlItems = 40000;
+// Faces one page may name; a face named past them leaves the face around it.
+inline constexpr size_t MaxHtmlFaces = 16;
+
+// A face's name, shared by every style that names it: a page holds one style
+// per item and only a few faces.
+class FaceName {
+ public:
+  FaceName();  // Times New Roman
+  explicit FaceName(std::wstring name);
+  const std::wstring& Name() const { return *name_; }
+  bool operator==(const FaceName& other) const { return name_ == other.name_ || *name_ == *other.name_; }
+
+ private:
+  std::shared_ptr<const std::wstring> name_;
+};
+
 struct HtmlStyle {
-  std::wstring face = L"Times New Roman";
+  FaceName face;
   double size = 16;  // pixels
   bool bold = false;
   bool italic = false;
@@ -35,7 +56,12 @@ struct HtmlBlock {
   std::vector<HtmlItem> items;
 };
 
-std::vector<HtmlBlock> ParseHtml(std::wstring_view html);
+struct HtmlDocument {
+  std::vector<HtmlBlock> blocks;
+  bool cut = false;  // the page held more than MaxHtmlItems: the rest is not read
+};
+
+HtmlDocument ParseHtml(std::wstring_view html);
 
 // Character references (&lt; &#233; &#x1EA1; ...) replaced by their characters.
 std::wstring DecodeCharacterReferences(std::wstring_view text);

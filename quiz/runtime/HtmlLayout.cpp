@@ -42,16 +42,16 @@ HtmlFonts::~HtmlFonts() {
 }
 
 HtmlFonts::Key HtmlFonts::KeyOf(const HtmlStyle& style, int height) const {
-  return {style.face, height, style.bold, style.italic, style.underline};
+  return {style.face.Name(), height, style.bold, style.italic};
 }
 
 HFONT HtmlFonts::Make(const HtmlStyle& style, int height) {
   const Key key = KeyOf(style, height);
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second;
-  HFONT font = CreateFontW(-height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, style.underline, FALSE,
-                           DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                           style.face.c_str());
+  HFONT font =
+      CreateFontW(-height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, style.face.Name().c_str());
   fonts_.emplace(key, font);
   return font;
 }
@@ -72,10 +72,8 @@ void HtmlFonts::Metrics(const HtmlStyle& style, double& ascent, double& descent)
 std::vector<double> HtmlFonts::Advances(const HtmlStyle& style, std::wstring_view text) {
   std::vector<double> advances(text.size());
   if (text.empty()) return advances;
-  HtmlStyle plain = style;
-  plain.underline = false;
   const int height = std::max(1, static_cast<int>(std::lround(style.size * MeasureScale)));
-  HGDIOBJ old = SelectObject(dc_, Make(plain, height));
+  HGDIOBJ old = SelectObject(dc_, Make(style, height));
   std::vector<int> ends(text.size());
   SIZE size{};
   GetTextExtentExPointW(dc_, text.data(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &size);
@@ -88,8 +86,42 @@ std::vector<double> HtmlFonts::Advances(const HtmlStyle& style, std::wstring_vie
   return advances;
 }
 
-HtmlLayoutResult HtmlLayout::Layout(const std::vector<HtmlBlock>& blocks, int width, HtmlFonts& fonts,
+SIZE HtmlFonts::Extent(const HtmlStyle& style, std::wstring_view text) {
+  HGDIOBJ old = SelectObject(dc_, Font(style));
+  SIZE size{};
+  GetTextExtentPoint32W(dc_, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc_, old);
+  return size;
+}
+
+HtmlFonts::Underline HtmlFonts::UnderlineOf(const HtmlStyle& style) {
+  HFONT font = Font(style);
+  auto found = underlines_.find(font);
+  if (found != underlines_.end()) return found->second;
+  HGDIOBJ old = SelectObject(dc_, font);
+  Underline line;
+  OUTLINETEXTMETRICW metrics{};
+  metrics.otmSize = sizeof metrics;
+  if (GetOutlineTextMetricsW(dc_, sizeof metrics, &metrics)) {
+    line.offset = std::max(1, -metrics.otmsUnderscorePosition);
+    line.thickness = std::max(1, static_cast<int>(metrics.otmsUnderscoreSize));
+  }
+  // The dot below is the deepest mark of a vowel, the same under every one.
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  for (wchar_t marked : {L'\u1EA1', L'\u1EA0'}) {  // ạ, Ạ
+    GLYPHMETRICS glyph{};
+    if (GetGlyphOutlineW(dc_, marked, GGO_METRICS, &glyph, 0, nullptr, &identity) == GDI_ERROR) continue;
+    const int inkBelow = static_cast<int>(glyph.gmBlackBoxY) - glyph.gmptGlyphOrigin.y;
+    line.offset = std::max(line.offset, inkBelow + 1);
+  }
+  SelectObject(dc_, old);
+  underlines_.emplace(font, line);
+  return line;
+}
+
+HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, HtmlFonts& fonts,
                                     const ObjectSize& objectSize) const {
+  const std::vector<HtmlBlock>& blocks = document.blocks;
   HtmlLayoutResult result;
   const double available = std::max(1, width - 2 * PageMargin);
   double y = PageMargin;
@@ -285,7 +317,8 @@ HtmlLayoutResult HtmlLayout::Layout(const std::vector<HtmlBlock>& blocks, int wi
     pendingMargin = block.paragraph ? block.fontSize : 0;
     atPageTop = false;
   }
-  if (result.cut) {
+  if (result.cut || document.cut) {
+    result.cut = true;
     // The notice on a line of its own, after what fits.
     HtmlBox box;
     box.style.italic = true;

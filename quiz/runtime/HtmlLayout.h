@@ -18,7 +18,8 @@
 
 namespace tq {
 
-// Fonts of the page's styles, made once each.
+// Fonts of the page's styles, made once each. A font never underlines: the
+// page draws the line itself, below the marks under letters.
 class HtmlFonts {
  public:
   HtmlFonts();
@@ -32,14 +33,26 @@ class HtmlFonts {
   // Advances of each character, in pixels with fractions (measured at a
   // large size, as a browser places glyphs on fractional positions).
   std::vector<double> Advances(const HtmlStyle& style, std::wstring_view text);
+  // The size a text takes in a style's font, in whole pixels.
+  SIZE Extent(const HtmlStyle& style, std::wstring_view text);
+
+  // Where a style's underline lies: the top of the line below the baseline,
+  // and its thickness. The font's own underline crosses the dot under "ạ"
+  // ("dạng" would read "dang"); this one passes below it.
+  struct Underline {
+    int offset = 1;
+    int thickness = 1;
+  };
+  Underline UnderlineOf(const HtmlStyle& style);
 
  private:
   HFONT Make(const HtmlStyle& style, int height);
-  using Key = std::tuple<std::wstring, int, bool, bool, bool>;
+  using Key = std::tuple<std::wstring, int, bool, bool>;
   Key KeyOf(const HtmlStyle& style, int height) const;
 
   HDC dc_;
   std::map<Key, HFONT> fonts_;
+  std::map<HFONT, Underline> underlines_;
 };
 
 struct HtmlBox {
@@ -71,7 +84,7 @@ class HtmlLayout {
   // program's memory or its height too large for a scroll position: words,
   // spaces, breaks and objects; characters of words; pixels of height; and
   // the raise of nested superscripts and subscripts, either way.
-  static constexpr size_t MaxPieces = 40000;
+  static constexpr size_t MaxPieces = MaxHtmlItems;
   static constexpr size_t MaxCharacters = 200000;
   static constexpr double MaxHeight = 1 << 20;
   static constexpr double MaxRaise = 1000;
@@ -80,7 +93,9 @@ class HtmlLayout {
   // The box of an embedded file, as a browser makes one without its plug-in.
   static constexpr SIZE EmbedSize{300, 150};
 
-  HtmlLayoutResult Layout(const std::vector<HtmlBlock>& blocks, int width, HtmlFonts& fonts,
+  // A document whose reading was cut is laid out as far as it was read, then
+  // the notice.
+  HtmlLayoutResult Layout(const HtmlDocument& document, int width, HtmlFonts& fonts,
                           const ObjectSize& objectSize) const;
 };
 

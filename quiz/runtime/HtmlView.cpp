@@ -17,13 +17,17 @@ namespace tq {
 namespace {
 
 constexpr wchar_t ViewClass[] = L"TessaroHtmlView";
-constexpr SIZE BrokenPictureSize{16, 16};
-// Decoded pixels of all the pictures of one page together.
-constexpr int64_t MaxPagePixels = MaxImagePixels;
+// A missing picture shows its file's name in a box this much larger than
+// the name and no wider than MaxMissingWidth; one without a name, an empty box.
+constexpr int MissingPadding = 4;
+constexpr int MaxMissingWidth = 300;
+constexpr SIZE NamelessMissingSize{16, 16};
 constexpr int LineStep = 40;
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
 bool IsFullPath(const std::wstring& source) {
-  return (source.size() >= 2 && source[1] == L':') || source.starts_with(L"\\\\");
+  return source.size() >= 2 && (source[1] == L':' || (IsSeparator(source[0]) && IsSeparator(source[1])));
 }
 
 // Pictures are shown on white: transparent parts are blended with it.
@@ -43,11 +47,29 @@ std::wstring BareName(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+// One key for the spellings of a path that differ only in letter case.
+std::wstring FoldedCase(std::wstring path) {
+  CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+  return path;
+}
+
+// The style of the page's own labels: names of missing pictures and embedded files.
+const HtmlStyle& LabelStyle() {
+  static const HtmlStyle label = [] {
+    HtmlStyle style;
+    style.face = FaceName(L"Tahoma");
+    style.size = 13;
+    return style;
+  }();
+  return label;
+}
+
 }  // namespace
 
 void HtmlPage::Clear() {
-  blocks_.clear();
-  images_.clear();
+  document_ = {};
+  pictureOfSource_.clear();
+  pictures_.clear();
   layout_ = {};
   width_ = 0;
 }
@@ -58,31 +80,47 @@ std::wstring HtmlPage::Resolve(const std::wstring& source) const {
   return path;
 }
 
-void HtmlPage::SetHtml(std::wstring_view html, const std::wstring& baseFolder) {
+void HtmlPage::SetHtml(std::wstring_view html, const std::wstring& baseFolder, const PictureBounds& bounds) {
   Clear();
   base_ = baseFolder;
-  blocks_ = ParseHtml(html);
-  // The pictures of one page share one bound of decoded pixels, so that a
-  // page of many large pictures cannot exhaust the process.
-  int64_t pixelsLeft = MaxPagePixels;
-  for (const HtmlBlock& block : blocks_) {
+  document_ = ParseHtml(html);
+  // Each file is read once, however many spellings name it, and the page's
+  // pictures share one set of bounds, so that no page can exhaust the
+  // process or keep it reading.
+  PictureBounds left = bounds;
+  for (const HtmlBlock& block : document_.blocks) {
     for (const HtmlItem& item : block.items) {
-      if (item.kind != HtmlItem::Image || images_.count(item.text)) continue;
-      Image image;
-      try {
-        // Read whole and closed at once, so the picture's folder can go while the page shows.
-        const std::wstring path = Resolve(item.text);
-        std::string bytes;
-        if (MayReadPicture(path, base_) && ReadFileBytes(FullPath(path), bytes, 64ull << 20)) {
-          image = DecodeImage(bytes, pixelsLeft);
-        }
-        OverWhite(image);
-      } catch (const std::exception&) {
-        image = {};  // what could not be read shows as a broken picture
+      if (item.kind != HtmlItem::Image || pictureOfSource_.count(item.text)) continue;
+      const std::wstring path = Resolve(item.text);
+      const std::wstring full = FullPath(path);
+      auto [entry, fresh] = pictures_.try_emplace(FoldedCase(full));
+      Picture& picture = entry->second;
+      if (fresh) {
+        picture.name = BareName(full);
+        const SIZE name = fonts_.Extent(LabelStyle(), picture.name);
+        picture.missingSize = picture.name.empty() ? NamelessMissingSize
+                                                   : SIZE{std::min<LONG>(name.cx + 2 * MissingPadding, MaxMissingWidth),
+                                                          name.cy + 2 * MissingPadding};
+        Read(picture, path, full, left);
       }
-      pixelsLeft -= static_cast<int64_t>(image.pixels.size());
-      images_.emplace(item.text, std::move(image));
+      pictureOfSource_.emplace(item.text, &picture);
     }
+  }
+}
+
+void HtmlPage::Read(Picture& picture, const std::wstring& path, const std::wstring& full, PictureBounds& left) {
+  if (left.files == 0 || left.bytes == 0 || left.pixels <= 0 || !MayReadPicture(path, base_)) return;
+  --left.files;
+  try {
+    // Read whole and closed at once, so the picture's folder can go while the page shows.
+    std::string bytes;
+    if (!ReadFileBytes(full, bytes, left.bytes)) return;
+    left.bytes -= bytes.size();
+    picture.image = DecodeImage(bytes, left.pixels);
+    left.pixels -= static_cast<int64_t>(picture.image.pixels.size());
+    OverWhite(picture.image);
+  } catch (const std::exception&) {
+    picture.image = {};  // what could not be read shows as missing
   }
 }
 
@@ -100,18 +138,24 @@ bool HtmlPage::Load(const std::wstring& path, const std::wstring& pageFolder) {
   return true;
 }
 
+const HtmlPage::Picture* HtmlPage::PictureOf(const std::wstring& source) const {
+  auto found = pictureOfSource_.find(source);
+  return found == pictureOfSource_.end() ? nullptr : found->second;
+}
+
 SIZE HtmlPage::ObjectSize(const HtmlItem& item) const {
   if (item.kind == HtmlItem::Embed) return HtmlLayout::EmbedSize;
-  auto found = images_.find(item.text);
-  if (found == images_.end() || found->second.Empty()) return BrokenPictureSize;
-  return {found->second.width, found->second.height};
+  const Picture* picture = PictureOf(item.text);
+  if (!picture) return NamelessMissingSize;
+  if (picture->image.Empty()) return picture->missingSize;
+  return {picture->image.width, picture->image.height};
 }
 
 void HtmlPage::Layout(int width) {
   width_ = width;
   // The old layout goes first: two of a large page need not fit at once.
   layout_ = {};
-  layout_ = HtmlLayout().Layout(blocks_, width, fonts_, [this](const HtmlItem& item) { return ObjectSize(item); });
+  layout_ = HtmlLayout().Layout(document_, width, fonts_, [this](const HtmlItem& item) { return ObjectSize(item); });
 }
 
 void HtmlPage::Paint(HDC dc, int top, int width, int height) {
@@ -135,37 +179,79 @@ void HtmlPage::Paint(HDC dc, int top, int width, int height) {
       ExtTextOutW(dc, rect.left, box.baseline - top, 0, nullptr, box.text.c_str(), static_cast<UINT>(box.text.size()),
                   dx.data());
       SelectObject(dc, old);
+      if (box.style.underline) {
+        const HtmlFonts::Underline line = fonts_.UnderlineOf(box.style);
+        const RECT bar{rect.left, box.baseline - top + line.offset, rect.right,
+                       box.baseline - top + line.offset + line.thickness};
+        FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      }
     } else if (box.kind == HtmlBox::Image) {
-      auto found = images_.find(box.text);
-      if (found == images_.end() || found->second.Empty()) {
-        FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+      const Picture* picture = PictureOf(box.text);
+      if (!picture || picture->image.Empty()) {
+        PaintMissing(dc, rect, picture);
         continue;
       }
-      const Image& image = found->second;
+      const Image& image = picture->image;
       BITMAPINFO info{};
       info.bmiHeader = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
       SetDIBitsToDevice(dc, rect.left, rect.top, static_cast<DWORD>(image.width), static_cast<DWORD>(image.height), 0,
                         0, 0, static_cast<UINT>(image.height), image.pixels.data(), &info, DIB_RGB_COLORS);
     } else {
-      // An embedded file: a box with its name, opened by a click.
-      HBRUSH fill = CreateSolidBrush(RGB(240, 240, 240));
-      FillRect(dc, &rect, fill);
-      DeleteObject(fill);
-      FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-      HtmlStyle label;
-      label.face = L"Tahoma";
-      label.size = 13;
-      HGDIOBJ old = SelectObject(dc, fonts_.Font(label));
-      SetTextAlign(dc, TA_TOP | TA_LEFT);
-      RECT text = rect;
-      InflateRect(&text, -8, -8);
-      const std::wstring caption = L"\u25B6 " + BareName(box.text);
-      DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-      SetTextAlign(dc, TA_BASELINE | TA_LEFT);
-      SelectObject(dc, old);
+      PaintEmbed(dc, rect, box.text);
     }
   }
+}
+
+void HtmlPage::PaintMissing(HDC dc, const RECT& rect, const Picture* picture) {
+  HBRUSH fill = CreateSolidBrush(RGB(244, 244, 244));
+  FillRect(dc, &rect, fill);
+  DeleteObject(fill);
+  FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  if (!picture || picture->name.empty()) return;
+  HGDIOBJ old = SelectObject(dc, fonts_.Font(LabelStyle()));
+  SetTextAlign(dc, TA_TOP | TA_LEFT);
+  SetTextColor(dc, RGB(96, 96, 96));
+  RECT text = rect;
+  InflateRect(&text, -MissingPadding, 0);
+  DrawTextW(dc, picture->name.c_str(), static_cast<int>(picture->name.size()), &text,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+  SelectObject(dc, old);
+}
+
+void HtmlPage::PaintEmbed(HDC dc, const RECT& rect, const std::wstring& source) {
+  // A box with a play mark and the file's name, opened by a click.
+  HBRUSH fill = CreateSolidBrush(RGB(240, 240, 240));
+  FillRect(dc, &rect, fill);
+  DeleteObject(fill);
+  FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  HGDIOBJ oldFont = SelectObject(dc, fonts_.Font(LabelStyle()));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const std::wstring name = BareName(source);
+  SIZE nameSize{};
+  GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &nameSize);
+  // The mark is drawn, not written: the label's face has no glyph for U+25B6.
+  const int markHeight = std::max<int>(6, metrics.tmAscent * 4 / 5);
+  const int markWidth = markHeight * 7 / 8;
+  const int gap = std::max<int>(4, metrics.tmAveCharWidth);
+  const int nameWidth = std::max<int>(0, std::min<int>(nameSize.cx, rect.right - rect.left - 16 - markWidth - gap));
+  const int left = rect.left + (rect.right - rect.left - markWidth - gap - nameWidth) / 2;
+  const int middle = (rect.top + rect.bottom) / 2;
+  const POINT mark[] = {
+      {left, middle - markHeight / 2}, {left, middle - markHeight / 2 + markHeight}, {left + markWidth, middle}};
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Polygon(dc, mark, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  SetTextAlign(dc, TA_TOP | TA_LEFT);
+  RECT text{left + markWidth + gap, rect.top, left + markWidth + gap + nameWidth, rect.bottom};
+  DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+  SelectObject(dc, oldFont);
 }
 
 std::wstring HtmlPage::EmbedAt(POINT point) const {

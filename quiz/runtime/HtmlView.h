@@ -20,12 +20,21 @@
 
 namespace tq {
 
+// What the pictures of one page may cost together, whatever the page names:
+// decoded pixels, files read and bytes read. Once one is spent nothing more
+// is read, and the pictures left show as missing.
+struct PictureBounds {
+  int64_t pixels = MaxImagePixels;
+  size_t files = 100;
+  uint64_t bytes = uint64_t{64} << 20;
+};
+
 // A page read, its pictures decoded and laid out at a width: no window needed.
 class HtmlPage {
  public:
   // Relative sources are taken from baseFolder (with its trailing backslash),
   // the page's own folder.
-  void SetHtml(std::wstring_view html, const std::wstring& baseFolder);
+  void SetHtml(std::wstring_view html, const std::wstring& baseFolder, const PictureBounds& bounds = {});
   // Reads a page file written as UTF-8 (with or without byte-order mark);
   // false when it cannot be read. The page's folder is pageFolder, or the
   // file's own folder when none is given.
@@ -43,11 +52,23 @@ class HtmlPage {
   std::wstring Resolve(const std::wstring& source) const;
 
  private:
-  SIZE ObjectSize(const HtmlItem& item) const;
+  // One file a page's pictures name, however many spellings name it.
+  struct Picture {
+    Image image;        // opaque over white; empty when missing, damaged or not read
+    std::wstring name;  // the file's own name, shown in its place when it is missing
+    SIZE missingSize{};
+  };
 
-  std::vector<HtmlBlock> blocks_;
+  void Read(Picture& picture, const std::wstring& path, const std::wstring& full, PictureBounds& left);
+  const Picture* PictureOf(const std::wstring& source) const;
+  SIZE ObjectSize(const HtmlItem& item) const;
+  void PaintMissing(HDC dc, const RECT& rect, const Picture* picture);
+  void PaintEmbed(HDC dc, const RECT& rect, const std::wstring& source);
+
+  HtmlDocument document_;
   std::wstring base_;
-  std::map<std::wstring, Image> images_;  // by source, opaque over white
+  std::map<std::wstring, Picture> pictures_;                // by full path, letter case folded
+  std::map<std::wstring, const Picture*> pictureOfSource_;  // by source as the page writes it
   HtmlFonts fonts_;
   HtmlLayoutResult layout_;
   int width_ = 0;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include <jpeglib.h>
+// jpeglib.h first: it defines what jerror.h uses.
+#include <jerror.h>
 
 namespace tq {
 
@@ -18,14 +20,31 @@ bool SizeAllowed(int64_t width, int64_t height, int64_t maxPixels) {
   return width > 0 && height > 0 && width * height <= std::min(maxPixels, MaxImagePixels);
 }
 
+// Each scan of a progressive JPEG is a pass over the whole picture, and a file
+// of a few bytes can hold thousands: past this many the picture is refused.
+constexpr int MaxJpegScans = 100;
+
 struct JpegFailure {
   jpeg_error_mgr manager;
   jmp_buf escape;
 };
 
 void JpegExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegFailure*>(info->err)->escape, 1); }
-void JpegQuiet(j_common_ptr, int) {}
+
+// A warning (level -1) says the data is damaged: the picture is refused, not
+// patched. Only the two about metadata the decoder does without pass.
+void JpegWarning(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM) JpegExit(info);
+}
+
 void JpegNoOutput(j_common_ptr) {}
+
+void JpegProgress(j_common_ptr info) {
+  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxJpegScans) {
+    JpegExit(info);
+  }
+}
 
 }  // namespace
 
@@ -63,8 +82,10 @@ Image DecodeJpeg(std::string_view bytes, int64_t maxPixels) {
   JpegFailure failure{};
   info.err = jpeg_std_error(&failure.manager);
   failure.manager.error_exit = JpegExit;
-  failure.manager.emit_message = JpegQuiet;
+  failure.manager.emit_message = JpegWarning;
   failure.manager.output_message = JpegNoOutput;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = JpegProgress;
   Image image;
   std::vector<unsigned char> row;
   if (setjmp(failure.escape)) {
@@ -72,6 +93,7 @@ Image DecodeJpeg(std::string_view bytes, int64_t maxPixels) {
     return {};
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   // The size is known from the header: refuse before any pixel is decoded.

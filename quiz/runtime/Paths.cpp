@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "runtime/FileSystemCalls.h"
+
 namespace tq {
 
 namespace {
@@ -10,10 +12,10 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 // Long form of an existing path; empty when it does not exist.
 std::wstring LongPath(const std::wstring& path) {
-  const DWORD needed = GetLongPathNameW(path.c_str(), nullptr, 0);
+  const DWORD needed = FileSystem().longPathName(path.c_str(), nullptr, 0);
   if (needed == 0) return {};
   std::wstring result(needed, L'\0');
-  const DWORD length = GetLongPathNameW(path.c_str(), result.data(), needed);
+  const DWORD length = FileSystem().longPathName(path.c_str(), result.data(), needed);
   if (length == 0 || length >= needed) return {};
   result.resize(length);
   return result;
@@ -67,12 +69,14 @@ std::wstring NormalisedPath(const std::wstring& path) {
 }
 
 bool IsInsideFolder(const std::wstring& path, const std::wstring& root) {
-  const std::wstring inner = NormalisedPath(path);
-  const std::wstring outer = NormalisedPath(root);
-  if (inner.empty() || outer.empty() || inner.size() <= outer.size()) return false;
-  if (!SameText(inner.c_str(), outer.c_str(), outer.size())) return false;
+  return IsWrittenInsideFolder(NormalisedPath(path), NormalisedPath(root));
+}
+
+bool IsWrittenInsideFolder(const std::wstring& fullPath, const std::wstring& fullRoot) {
+  if (fullPath.empty() || fullRoot.empty() || fullPath.size() <= fullRoot.size()) return false;
+  if (!SameText(fullPath.c_str(), fullRoot.c_str(), fullRoot.size())) return false;
   // "C:\p\Temp" must not hold "C:\p\TempX": the root ends at a separator.
-  return outer.back() == L'\\' || inner[outer.size()] == L'\\';
+  return IsSeparator(fullRoot.back()) || IsSeparator(fullPath[fullRoot.size()]);
 }
 
 }  // namespace tq

@@ -16,5 +16,7 @@ std::wstring NormalisedPath(const std::wstring& path);
 
 // True when `path` lies strictly inside `root`, both normalised, letter case ignored.
 bool IsInsideFolder(const std::wstring& path, const std::wstring& root);
+// The same for two full paths taken as written, without asking the file system.
+bool IsWrittenInsideFolder(const std::wstring& fullPath, const std::wstring& fullRoot);
 
 }  // namespace tq

@@ -9,7 +9,11 @@ namespace tq {
 
 struct ZipLimits {
   uint64_t maxTotalBytes = uint64_t{1} << 31;  // everything unpacked together
-  uint32_t maxEntries = 20000;
+  // Files. The tool's own packages hold the bank and the files of its 1,000
+  // questions: 2,001 with a picture and a sound in every question, and this
+  // leaves room for as many again. Each entry costs a file made (and removed
+  // again when the archive is refused), milliseconds each.
+  uint32_t maxEntries = 4000;
 };
 
 // Extracts every entry of `archive` directly into `folder` (made when missing)

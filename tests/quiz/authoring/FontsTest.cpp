@@ -102,10 +102,11 @@ TEST(Faces, TheQuizFacesDrawAsNotoSans) {
   }
 }
 
-// Each vowel with its six tones: none, grave, acute, hook, tilde, dot below.
-constexpr const wchar_t* ToneRows[] = {
-    L"aàáảãạ", L"ăằắẳẵặ", L"âầấẩẫậ", L"eèéẻẽẹ", L"êềếểễệ", L"iìíỉĩị",
-    L"oòóỏõọ", L"ôồốổỗộ", L"ơờớởỡợ", L"uùúủũụ", L"ưừứửữự", L"yỳýỷỹỵ",
+// Each vowel with its six tones (none, grave, acute, hook, tilde, dot below),
+// the vowels of one base letter together: a lost circumflex, breve or horn
+// makes ố look like ó ("Tổng số" read as "Tóng só").
+constexpr const wchar_t* VowelFamilies[] = {
+    L"aàáảãạăằắẳẵặâầấẩẫậ", L"eèéẻẽẹêềếểễệ", L"iìíỉĩị", L"oòóỏõọôồốổỗộơờớởỡợ", L"uùúủũụưừứửữự", L"yỳýỷỹỵ",
 };
 
 // A font as a screen makes it.
@@ -153,13 +154,14 @@ std::string Hex(wchar_t c) {
 class ScreenFaces : public testing::TestWithParam<ScreenFace> {};
 
 // At the sizes the screens and pages use, a letter with two marks keeps both:
-// every letter differs from the same vowel with any other tone.
+// every letter differs from every other of its base letter, whatever its
+// tone and vowel mark.
 TEST_P(ScreenFaces, EveryToneOfEveryVowelIsDrawnApart) {
   std::string alike;
-  for (const wchar_t* row : ToneRows) {
+  for (const wchar_t* family : VowelFamilies) {
     for (bool capital : {false, true}) {
       std::vector<std::vector<unsigned>> drawn;
-      std::wstring letters(row);
+      std::wstring letters(family);
       if (capital) CharUpperBuffW(letters.data(), static_cast<DWORD>(letters.size()));
       for (wchar_t letter : letters) drawn.push_back(LetterPixels(GetParam(), letter));
       for (size_t a = 0; a < drawn.size(); ++a) {
@@ -175,6 +177,10 @@ TEST_P(ScreenFaces, EveryToneOfEveryVowelIsDrawnApart) {
 INSTANTIATE_TEST_SUITE_P(
     QuizSizes, ScreenFaces,
     testing::Values(ScreenFace{L"Verdana", -11, FW_NORMAL, DEFAULT_QUALITY},  // the screens' 8 points
+                    ScreenFace{L"Verdana", -13, FW_NORMAL, DEFAULT_QUALITY},  // question screens, 9.75 points
+                    ScreenFace{L"Verdana", -13, FW_BOLD, DEFAULT_QUALITY},    // bank editor, bold 9.75 points
+                    ScreenFace{L"Verdana", -15, FW_BOLD, DEFAULT_QUALITY},    // its key letters, 11.25 points
+                    ScreenFace{L"Verdana", -16, FW_BOLD, DEFAULT_QUALITY},    // its title, 12 points
                     ScreenFace{L"Tahoma", -13, FW_NORMAL, DEFAULT_QUALITY},   // the forms' own font
                     ScreenFace{L"Tahoma", 13, 500, DEFAULT_QUALITY},          // the message box
                     ScreenFace{L"Tahoma", -13, FW_NORMAL, ANTIALIASED_QUALITY},  // a page's embedded box

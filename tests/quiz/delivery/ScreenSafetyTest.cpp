@@ -32,8 +32,8 @@ int ShownScreens() {
 }  // namespace
 
 // A package whose first page holds a GIF frame of 65535 x 65535 and a dozen
-// pictures of 20 million pixels: the test screen shows, with broken boxes
-// past the page's bound, and leaving it leaves the Temp folder as it was.
+// pictures of 20 million pixels: the test screen shows, with the names of the
+// pictures past the page's bound, and leaving it leaves the Temp folder as it was.
 TEST_F(TestScreens, AHostilePackageLeavesAScreenShownAndTempAsItWas) {
   CreateDirectoryW((source / L"bài").c_str(), nullptr);
   ASSERT_TRUE(tq::WriteFileAtomic(source / L"bài\\frame.gif", giftest::SparseGif(4, 4, 65535, 65535)));
@@ -63,7 +63,7 @@ TEST_F(TestScreens, AHostilePackageLeavesAScreenShownAndTempAsItWas) {
   int broken = 0, shown = 0;
   for (const tq::HtmlBox& box : test.DHTML.Page().Result().boxes) {
     if (box.kind != tq::HtmlBox::Image) continue;
-    (box.rect.right - box.rect.left == 16 ? broken : shown) += 1;
+    (box.rect.right - box.rect.left == 5000 ? shown : broken) += 1;
   }
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(broken, 12);

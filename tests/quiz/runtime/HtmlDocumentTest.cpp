@@ -1,6 +1,9 @@
 // Reading the pages' HTML: tags, styles, character references, blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
+
 #include "runtime/HtmlDocument.h"
 
 namespace {
@@ -44,16 +47,17 @@ TEST(HtmlDocument, FontSizes) {
 }
 
 TEST(HtmlDocument, BlocksStylesAndObjects) {
-  const auto blocks = tq::ParseHtml(
+  const tq::HtmlDocument document = tq::ParseHtml(
       L"<html><head><meta charset='UTF-8'><title>no</title><script>if (a<b) x();</script></head><body>"
       L"<font face='Verdana, Arial' size=4>a<b>b<i>c</b>d</i>e<br />f<sup>2</sup><sub>3</sub>"
       L"<!-- <p>not a paragraph --><p>p1 <img src='C:\\x\\a&amp;b.jpg' align='middle'><P>p2 "
       L"<embed src=\"s.mp3\" autostart='0'></p>after <unknown a=1>tag</unknown> 1 < 2</body></html>");
+  const std::vector<tq::HtmlBlock>& blocks = document.blocks;
   ASSERT_EQ(blocks.size(), 4u);
   EXPECT_FALSE(blocks[0].paragraph);
   EXPECT_EQ(Texts(blocks[0]), L"abcde|f23");
   const auto& items = blocks[0].items;
-  EXPECT_EQ(items[0].style.face, L"Verdana");
+  EXPECT_EQ(items[0].style.face.Name(), L"Verdana");
   EXPECT_EQ(items[0].style.size, 18);
   EXPECT_FALSE(items[0].style.bold);
   EXPECT_TRUE(items[1].style.bold);                             // b
@@ -81,7 +85,7 @@ TEST(HtmlDocument, DeeplyNestedStyleTags) {
   page += L"inside";
   for (int k = 0; k < Depth; ++k) page += L"</b>";
   page += L"after";
-  const std::vector<tq::HtmlBlock> blocks = tq::ParseHtml(page);
+  const std::vector<tq::HtmlBlock> blocks = tq::ParseHtml(page).blocks;
   ASSERT_EQ(blocks.size(), 1u);
   ASSERT_EQ(blocks[0].items.size(), 2u);
   EXPECT_EQ(blocks[0].items[0].text, L"inside");
@@ -93,7 +97,7 @@ TEST(HtmlDocument, DeeplyNestedStyleTags) {
   auto nested = [](int depth, const std::wstring& inner) {
     std::wstring html;
     for (int k = 0; k < depth; ++k) html += L"<sup>";
-    return tq::ParseHtml(html + inner)[0].items[0].style;
+    return tq::ParseHtml(html + inner).blocks[0].items[0].style;
   };
   const tq::HtmlStyle deep = nested(200, L"<i>x");
   EXPECT_FALSE(deep.italic);
@@ -103,11 +107,51 @@ TEST(HtmlDocument, DeeplyNestedStyleTags) {
 
 // A closed tag takes what it gave from the tags opened inside it.
 TEST(HtmlDocument, ClosingAnOuterTagUnstylesTheInnerOnes) {
-  const std::vector<tq::HtmlBlock> blocks = tq::ParseHtml(L"<b><i>a</b>b</i>c");
+  const std::vector<tq::HtmlBlock> blocks = tq::ParseHtml(L"<b><i>a</b>b</i>c").blocks;
   ASSERT_EQ(blocks[0].items.size(), 3u);
   EXPECT_TRUE(blocks[0].items[0].style.bold && blocks[0].items[0].style.italic);
   EXPECT_TRUE(!blocks[0].items[1].style.bold && blocks[0].items[1].style.italic);
   EXPECT_TRUE(!blocks[0].items[2].style.bold && !blocks[0].items[2].style.italic);
+}
+
+// A page as long as a bank's field may be, of line breaks, paragraphs or
+// style runs, is read into no more items than a layout shows, and says so.
+TEST(HtmlDocument, APageIsReadAsFarAsALayoutShows) {
+  for (const wchar_t* piece : {L"<br>", L"<p>", L"x<b>y</b>", L"<img src=a.png>"}) {
+    SCOPED_TRACE(std::string(piece, piece + wcslen(piece)));
+    std::wstring html;
+    for (int k = 0; k < 1000000; ++k) html += piece;
+    const tq::HtmlDocument document = tq::ParseHtml(html);
+    size_t entries = document.blocks.size();
+    for (const tq::HtmlBlock& block : document.blocks) entries += block.items.size();
+    EXPECT_LE(entries, tq::MaxHtmlItems);
+    EXPECT_TRUE(document.cut);
+  }
+  EXPECT_FALSE(tq::ParseHtml(L"<p>a<br>b<p>c").cut);
+}
+
+// The items of one face share its name; a page names only so many faces, and
+// a face named past them leaves the text in the face around it.
+TEST(HtmlDocument, ItemsOfOneFaceShareItsName) {
+  const tq::HtmlDocument shared = tq::ParseHtml(
+      L"<font face='Verdana'>a<b>b</b></font> c <font face=Verdana>d</font><font face='Times New Roman'>e");
+  const std::vector<HtmlItem>& items = shared.blocks[0].items;
+  ASSERT_EQ(Texts(shared.blocks[0]), L"ab c de");
+  EXPECT_EQ(&items[0].style.face.Name(), &items[1].style.face.Name());
+  EXPECT_EQ(&items[0].style.face.Name(), &items[3].style.face.Name());
+  EXPECT_EQ(&items[2].style.face.Name(), &items[4].style.face.Name());
+
+  std::wstring html;
+  for (size_t k = 0; k <= tq::MaxHtmlFaces; ++k) html += L"<font face='F" + std::to_wstring(k) + L"'>x</font>,";
+  const tq::HtmlDocument many = tq::ParseHtml(html);
+  std::vector<std::wstring> faces;
+  for (const HtmlItem& item : many.blocks[0].items) {
+    if (std::find(faces.begin(), faces.end(), item.style.face.Name()) == faces.end()) {
+      faces.push_back(item.style.face.Name());
+    }
+  }
+  EXPECT_EQ(faces.size(), tq::MaxHtmlFaces);
+  EXPECT_EQ(many.blocks[0].items.back().style.face.Name(), L"Times New Roman");
 }
 
 }  // namespace

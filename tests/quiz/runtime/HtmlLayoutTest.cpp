@@ -83,3 +83,10 @@ TEST(HtmlLayoutBounds, APageOverItsBoundsShowsWhatFitsAndSaysSo) {
     }
   }
 }
+
+TEST(HtmlLayoutBounds, AFieldOfABanksSizeShowsWhatFits) {
+  // A bank's field of 20 MB of "[E]": line breaks far past what memory holds
+  // item by item. The page shows what fits and says it was cut.
+  tq::HtmlPage page;
+  ExpectCutWithinBounds(LaidOut(page, L"<html><body>" + Repeat(L"x<br />", 20000000 / 4) + L"</body></html>"));
+}

@@ -2,9 +2,13 @@
 // opened by a click, and picture folders that can go while the page shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
+#include "FileSystemRecorder.h"
 #include "GifWriter.h"
 #include "ScreenTesting.h"
 #include "TempFolder.h"
@@ -26,6 +30,39 @@ class PageForm : public tq::Form {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// How a page paints at a width: its pixels as 0xRRGGBB, top-down.
+testsupport::Picture Painted(tq::HtmlPage& page, int width) {
+  page.Layout(width);
+  const int height = page.Result().height;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  page.Paint(dc, 0, width, height);
+  GdiFlush();
+  const unsigned* pixels = static_cast<const unsigned*>(bits);
+  testsupport::Picture picture{width, height, std::vector<unsigned>(pixels, pixels + width * height)};
+  for (unsigned& pixel : picture.pixels) pixel &= 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return picture;
+}
+
+// Ink: text and marks, not the grey of frames or the white of the page.
+bool Ink(unsigned pixel) { return ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 3 * 100; }
+
+const tq::HtmlBox& OnlyBox(const tq::HtmlPage& page, tq::HtmlBox::Kind kind) {
+  const tq::HtmlBox* found = nullptr;
+  for (const tq::HtmlBox& box : page.Result().boxes) {
+    if (box.kind == kind) found = &box;
+  }
+  if (!found) throw std::runtime_error("no such box on the page");
+  return *found;
+}
+
 TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
   TempFolder folder;
   const std::wstring pictures = folder / L"pics";
@@ -36,8 +73,9 @@ TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
       tq::WriteFileAtomic(pictures + L"\\ring.gif", giftest::GifBytes(2, 2, {0xFF0000, 0x00FF00, 0, 0}, {0, 1, 1, 0})));
   std::string page =
       "\xEF\xBB\xBF<html><head><meta charset='UTF-8'></head><body><font face='Times New Roman' size=3>"
-      "<b>Câu hỏi : </b><br>Hình bên là đồ thị của hàm số nào? <img src='" +
-      Narrow(pictures) + "\\blue.png' align='middle'> <img src='pics/ring.gif' align='middle'>";
+      "<b>Câu hỏi : </b><br>Hình bên là đồ thị của hàm số <u>dạng</u> nào? <img src='" +
+      Narrow(pictures) + "\\blue.png' align='middle'> <img src='pics/ring.gif' align='middle'> "
+      "<img src='pics/thiếu.png' align='middle'>";
   for (int k = 0; k < 12; ++k) page += "<p>Đáp án số " + std::to_string(k) + " có chữ <i>nghiêng</i> và <u>gạch</u>.";
   page += "<p>Nghe: <embed src='pics/nghe.mp3' autostart='0'></body></html>";
   ASSERT_TRUE(tq::WriteFileAtomic(folder / L"tessaro.htm", page));
@@ -55,7 +93,7 @@ TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
       EXPECT_GT(box.rect.right - box.rect.left, 0);
     }
   }
-  EXPECT_EQ(pictures_shown, 2);
+  EXPECT_EQ(pictures_shown, 3);  // the missing one shows its name
   EXPECT_EQ(layout.paragraphTops.size(), 13u);
   screentest::SaveScreenshot(form.Hwnd(), "quiz_htmlview_top");
 
@@ -163,9 +201,9 @@ TEST(HtmlView, EmbeddedBoxesOpenOnlySoundAndVideoInsideThePagesFolder) {
   tq::App::Get().DoEvents();
 }
 
-// Pictures named by a device or raw namespace path are never read; the page
-// shows a broken-picture box in their place.
-TEST(HtmlView, PicturesOnDevicePathsAreNotRead) {
+// Pictures named by a share, a device or a raw namespace path are never read:
+// the file system is not even asked about them, and they show as missing.
+TEST(HtmlView, PicturesOnSharesAndDevicePathsAreNotRead) {
   TempFolder folder;
   testsupport::Picture blue{120, 80, std::vector<unsigned>(120 * 80, 0x3366CC)};
   ASSERT_TRUE(testsupport::SavePng(blue, Narrow(folder / L"blue.png")));
@@ -176,12 +214,17 @@ TEST(HtmlView, PicturesOnDevicePathsAreNotRead) {
   const std::vector<Case> cases = {
       {L"blue.png", true},
       {folder / L"blue.png", true},
+      {L"\\\\tessaro-host\\share\\blue.png", false},
+      {L"//tessaro-host/share/blue.png", false},
+      {L"\\\\?\\UNC\\tessaro-host\\share\\blue.png", false},
       {L"\\\\?\\" + folder.Path() + L"blue.png", false},
       {L"\\\\.\\" + folder.Path() + L"blue.png", false},
       {L"//?/" + folder.Path() + L"blue.png", false},
       {L"blue.png:stream", false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.source));
+    FileSystemRecorder recorder;
     tq::HtmlPage page;
     page.SetHtml(L"<img src='" + c.source + L"'>", folder.Path());
     page.Layout(600);
@@ -189,15 +232,16 @@ TEST(HtmlView, PicturesOnDevicePathsAreNotRead) {
     for (const tq::HtmlBox& box : page.Result().boxes) {
       if (box.kind == tq::HtmlBox::Image) picture = &box;
     }
-    ASSERT_NE(picture, nullptr) << Narrow(c.source);
-    EXPECT_EQ(picture->rect.right - picture->rect.left, c.shown ? 120 : 16) << Narrow(c.source);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->rect.right - picture->rect.left == 120, c.shown);
+    EXPECT_EQ(recorder.paths.empty(), !c.shown);
   }
 }
 
 // Pictures that would strand the test: a GIF whose frame declares 65535 x
 // 65535 in a few bytes, and a dozen pictures of 20 million pixels each on one
-// page. Each shows as a broken-picture box once the page's bound is reached.
-TEST(HtmlView, HostilePicturesShowAsBrokenBoxes) {
+// page. Each shows as missing once the page's bound is reached.
+TEST(HtmlView, HostilePicturesShowAsMissing) {
   TempFolder folder;
   ASSERT_TRUE(tq::WriteFileAtomic(folder / L"frame.gif", giftest::SparseGif(4, 4, 65535, 65535)));
   std::wstring html = L"<img src='frame.gif'>";
@@ -209,31 +253,119 @@ TEST(HtmlView, HostilePicturesShowAsBrokenBoxes) {
   tq::HtmlPage page;
   page.SetHtml(html, folder.Path());
   page.Layout(600);
-  std::map<std::wstring, LONG> widths;
+  std::map<std::wstring, RECT> boxes;
   for (const tq::HtmlBox& box : page.Result().boxes) {
-    if (box.kind == tq::HtmlBox::Image) widths[box.text] = box.rect.right - box.rect.left;
+    if (box.kind == tq::HtmlBox::Image) boxes[box.text] = box.rect;
   }
-  ASSERT_EQ(widths.size(), 13u);
+  ASSERT_EQ(boxes.size(), 13u);
   EXPECT_TRUE(page.Result().height > 0);
-  EXPECT_EQ(widths[L"frame.gif"], 16);
-  EXPECT_EQ(widths[L"big0.gif"], 5000);
-  for (int k = 1; k < 12; ++k) EXPECT_EQ(widths[L"big" + std::to_wstring(k) + L".gif"], 16) << k;
+  EXPECT_LT(boxes[L"frame.gif"].right - boxes[L"frame.gif"].left, 65535);
+  EXPECT_EQ(boxes[L"big0.gif"].right - boxes[L"big0.gif"].left, 5000);
+  for (int k = 1; k < 12; ++k) {
+    const RECT& box = boxes[L"big" + std::to_wstring(k) + L".gif"];
+    EXPECT_LT(box.right - box.left, 5000) << k;
+  }
 }
 
 // A page of 100,000 nested style tags lays out, its text in the style the
-// first 64 give it.
+// first 64 give it: bold from them, neither italic nor underlined from the
+// tags past them.
 TEST(HtmlView, DeeplyNestedTagsLayOut) {
   std::wstring html;
-  for (int k = 0; k < 100000; ++k) html += k % 2 ? L"<i>" : L"<b>";
+  for (int k = 0; k < 100000; ++k) html += k < 64 ? L"<b>" : k % 2 ? L"<i>" : L"<u>";
   tq::HtmlPage page;
   page.SetHtml(html + L"Câu hỏi", L"");
   page.Layout(600);
   std::wstring text;
   for (const tq::HtmlBox& box : page.Result().boxes) {
     text += box.text;
-    EXPECT_TRUE(box.style.bold && box.style.italic);
+    EXPECT_TRUE(box.style.bold);
+    EXPECT_FALSE(box.style.italic || box.style.underline);
   }
   EXPECT_EQ(text, L"Câuhỏi");
+}
+
+// "[u]dạng[/u]": the line passes below the dot under "ạ", which stays whole
+// ("dạng" and "dang" are different words).
+TEST(HtmlView, TheUnderlinePassesBelowTheDotUnderALetter) {
+  for (const wchar_t* font : {L"<font size=3>", L"<font size=5>", L"<font size=2><b>"}) {
+    SCOPED_TRACE(Narrow(font));
+    auto paint = [&](const std::wstring& letter) {
+      tq::HtmlPage page;
+      page.SetHtml(font + letter, L"");
+      return Painted(page, 100);
+    };
+    const testsupport::Picture plain = paint(L"a"), dotted = paint(L"ạ"), underlined = paint(L"<u>ạ</u>");
+    int dotBottom = -1, lineTop = INT_MAX;
+    for (int y = 0; y < plain.height; ++y) {
+      for (int x = 0; x < plain.width; ++x) {
+        if (Ink(dotted.At(x, y)) && !Ink(plain.At(x, y))) dotBottom = std::max(dotBottom, y);
+        if (Ink(underlined.At(x, y)) && !Ink(dotted.At(x, y))) lineTop = std::min(lineTop, y);
+        if (Ink(dotted.At(x, y))) {
+          EXPECT_TRUE(Ink(underlined.At(x, y))) << x << "," << y;
+        }
+      }
+    }
+    ASSERT_GE(dotBottom, 0) << "no dot";
+    ASSERT_LT(lineTop, INT_MAX) << "no line";
+    EXPECT_GT(lineTop, dotBottom);
+  }
+}
+
+// A missing picture shows its file's name, so the teacher sees which file is
+// missing: names that differ paint differently, in a box wider than tall.
+TEST(HtmlView, AMissingPictureShowsItsFileName) {
+  TempFolder folder;
+  std::vector<testsupport::Picture> insides;
+  for (const std::wstring name : {L"hình/đồ thị.png", L"hình/bảng.png"}) {
+    tq::HtmlPage page;
+    page.SetHtml(L"<img src='" + name + L"'>", folder.Path());
+    const testsupport::Picture painted = Painted(page, 400);
+    RECT inside = OnlyBox(page, tq::HtmlBox::Image).rect;
+    EXPECT_GT(inside.right - inside.left, inside.bottom - inside.top);
+    InflateRect(&inside, -1, -1);
+    insides.push_back(testsupport::Crop(painted, inside));
+    EXPECT_TRUE(std::any_of(insides.back().pixels.begin(), insides.back().pixels.end(), Ink)) << Narrow(name);
+  }
+  EXPECT_NE(insides[0].pixels, insides[1].pixels);
+}
+
+// The box of a sound or video file shows a play mark before the file's name:
+// a triangle, widest in its middle rows and narrow at its top and bottom.
+TEST(HtmlView, TheMediaBoxShowsAPlayMark) {
+  tq::HtmlPage page;
+  page.SetHtml(L"<embed src='nghe.mp3' autostart='0'>", L"");
+  const testsupport::Picture painted = Painted(page, 400);
+  CreateDirectoryA("screenshots", nullptr);
+  testsupport::SavePng(painted, "screenshots\\quiz_htmlview_media.png");
+  RECT inside = OnlyBox(page, tq::HtmlBox::Embed).rect;
+  InflateRect(&inside, -2, -2);
+  const testsupport::Picture box = testsupport::Crop(painted, inside);
+  auto columnHasInk = [&](int x) {
+    for (int y = 0; y < box.height; ++y) {
+      if (Ink(box.At(x, y))) return true;
+    }
+    return false;
+  };
+  int left = 0;
+  while (left < box.width && !columnHasInk(left)) ++left;
+  int right = left;
+  while (right < box.width && columnHasInk(right)) ++right;
+  ASSERT_LT(left, box.width) << "nothing drawn in the box";
+  // The mark: the first run of inked columns, before the gap to the name.
+  std::vector<int> widths;
+  for (int y = 0; y < box.height; ++y) {
+    int width = 0;
+    for (int x = left; x < right; ++x) width += Ink(box.At(x, y));
+    if (width > 0) widths.push_back(width);
+  }
+  ASSERT_GE(widths.size(), 6u);
+  const auto widest = std::max_element(widths.begin(), widths.end());
+  EXPECT_LT(widths.front() * 2, *widest);
+  EXPECT_LT(widths.back() * 2, *widest);
+  const long middle = widest - widths.begin();
+  EXPECT_GT(middle, static_cast<long>(widths.size()) / 4);
+  EXPECT_LT(middle, static_cast<long>(widths.size()) * 3 / 4);
 }
 
 }  // namespace

@@ -1,6 +1,15 @@
 // Pictures decoded from memory, and damaged or oversized ones refused.
 #include <gtest/gtest.h>
 
+// jpeglib.h needs the declarations of stdio.h.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
 #include "GifWriter.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
@@ -17,6 +26,54 @@ testsupport::Picture Quarters(int width, int height) {
     }
   }
   return picture;
+}
+
+// The picture as a progressive JPEG that sends all DC coefficients in one scan,
+// then each band of `band` AC coefficients of each component in a scan of its
+// own: 1 + components x ceil(63 / band) scans.
+std::string ProgressiveJpeg(const testsupport::Picture& picture, int components, int band) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(picture.width);
+  info.image_height = static_cast<JDIMENSION>(picture.height);
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  std::vector<jpeg_scan_info> scans(1);
+  scans[0].comps_in_scan = components;
+  for (int c = 0; c < components; ++c) scans[0].component_index[c] = c;
+  for (int c = 0; c < components; ++c) {
+    for (int first = 1; first <= 63; first += band) {
+      jpeg_scan_info scan{};
+      scan.comps_in_scan = 1;
+      scan.component_index[0] = c;
+      scan.Ss = first;
+      scan.Se = std::min(63, first + band - 1);
+      scans.push_back(scan);
+    }
+  }
+  info.scan_info = scans.data();
+  info.num_scans = static_cast<int>(scans.size());
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(picture.width) * components);
+  while (info.next_scanline < info.image_height) {
+    for (int x = 0; x < picture.width; ++x) {
+      const unsigned rgb = picture.At(x, static_cast<int>(info.next_scanline));
+      for (int c = 0; c < components; ++c) row[static_cast<size_t>(x) * components + c] = (rgb >> (16 - 8 * c)) & 0xFF;
+    }
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&info, &line, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  free(out);
+  return bytes;
 }
 
 TEST(ImageDecode, PngAndJpeg) {
@@ -75,6 +132,45 @@ TEST(ImageDecode, DamagedAndOversizedPicturesAreRefused) {
   for (const std::string& bytes : cases) {
     EXPECT_TRUE(tq::DecodeImage(bytes).Empty()) << bytes.size();
   }
+}
+
+// Each scan of a progressive JPEG costs a pass over the whole picture, and a
+// small file can hold thousands of them: past about a hundred scans the
+// picture is refused; a picture of fewer decodes.
+TEST(ImageDecode, ProgressiveJpegsOfTooManyScansAreRefused) {
+  const testsupport::Picture picture = Quarters(48, 32);
+  const struct {
+    int components, band, scans;
+    bool decodes;
+  } cases[] = {
+      {1, 1, 64, true},
+      {3, 2, 97, true},
+      {3, 1, 190, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scans);
+    const std::string bytes = ProgressiveJpeg(picture, c.components, c.band);
+    size_t scans = 0;
+    for (size_t at = bytes.find("\xFF\xDA"); at != std::string::npos; at = bytes.find("\xFF\xDA", at + 2)) ++scans;
+    ASSERT_EQ(scans, static_cast<size_t>(c.scans));
+    const tq::Image image = tq::DecodeImage(bytes);
+    EXPECT_EQ(image.width, c.decodes ? 48 : 0);
+  }
+}
+
+// Damage that libjpeg only warns about (stray bytes in the data, a file cut
+// short) shows as a broken picture, not as one patched with grey.
+TEST(ImageDecode, JpegsWithDamagedDataAreRefused) {
+  const std::vector<unsigned char> encoded = testsupport::EncodeJpeg(Quarters(64, 64));
+  const std::string photo(encoded.begin(), encoded.end());
+  ASSERT_EQ(tq::DecodeImage(photo).width, 64);
+  const size_t end = photo.rfind("\xFF\xD9");
+  ASSERT_NE(end, std::string::npos);
+  const std::string stray = photo.substr(0, end) + "stray" + photo.substr(end);
+  const size_t scan = photo.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  const std::string cut = photo.substr(0, scan + (end - scan) / 2);
+  for (const std::string& bytes : {stray, cut}) EXPECT_TRUE(tq::DecodeImage(bytes).Empty()) << bytes.size();
 }
 
 // A GIF's frame declares its own size: a small screen with a frame of 65535 x

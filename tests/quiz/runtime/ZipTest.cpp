@@ -217,6 +217,24 @@ TEST(ZipUnpack, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// Names of `count` files, all of one length.
+std::vector<std::string> NumberedNames(uint32_t count) {
+  std::vector<std::string> names;
+  for (uint32_t k = 0; k < count; ++k) names.push_back("p" + std::to_string(100000 + k) + ".png");
+  return names;
+}
+
+// The tool's own packages hold the bank and the files of its 1,000
+// questions: 2,001 entries with a picture and a sound in every question. An
+// archive of more than twice as many is refused before a single file is made.
+TEST(ZipUnpack, ManyMoreEntriesThanAPackageHoldsAreRefused) {
+  constexpr uint32_t Package = 1 + 1000 * 2;
+  ScratchFolder dir;
+  WriteSharedBlockArchive(dir / L"many.zip", "x", NumberedNames(2 * Package));
+  EXPECT_EQ(ExtractFailure(dir / L"many.zip", dir / L"out"), ZipFailure::TooLarge);
+  EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::wstring>{L"many.zip"});
+}
+
 TEST(ZipUnpack, DamagedDataRemovesWhatWasWritten) {
   const std::string data = Pattern(5000, 11);
   const struct {
