@@ -6,6 +6,7 @@
 #include "scene/XOpenGL.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <vector>
@@ -167,8 +168,8 @@ void TGLNodes::RenderTesselatedPolygon(bool textured, const TAffineVector* norma
     } else {
       const std::unique_ptr<TCubicSpline> spline = CreateNewCubicSpline();
       const float step = Single(1.0L / splineDivisions);
-      const int last = (Count() - 1) * splineDivisions;
-      for (int k = 0; k <= last; ++k) {
+      const int64_t last = int64_t(Count() - 1) * splineDivisions;
+      for (int64_t k = 0; k <= last; ++k) {
         TAffineVector* v = state.Take();
         spline->SplineAffineVector(Single(static_cast<long double>(invert ? last - k : k) * step), *v);
         feed(v->data(), v->data());

@@ -39,8 +39,8 @@ class TGLLinesNodes : public TGLNodes {
   void NotifyChange() override;
 };
 
-// Spline segments between two nodes at most: a form's value must neither
-// overflow the vertex count nor draw for minutes.
+// Spline segments between two nodes at most, for lines and polygons: a
+// form's value must neither overflow the vertex count nor draw for minutes.
 inline constexpr int kMaxLineDivision = 256;
 
 enum TLineNodesAspect { lnaInvisible, lnaAxes, lnaCube, lnaDodecahedron };

@@ -29,7 +29,7 @@ void TPolygonBase::SetNodes(TGLNodes* value) {
   StructureChanged();
 }
 
-void TPolygonBase::SetDivision(int value) { Change(*this, division_, std::max(value, 1)); }
+void TPolygonBase::SetDivision(int value) { Change(*this, division_, std::clamp(value, 1, kMaxLineDivision)); }
 
 void TPolygonBase::SetSplineMode(TLineSplineMode value) { Change(*this, splineMode_, value); }
 

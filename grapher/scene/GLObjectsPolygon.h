@@ -14,7 +14,7 @@ class TPolygonBase : public TGLStageObject {
   ~TPolygonBase() override;
   TGLNodes* Nodes() const { return nodes_.get(); }
   void SetNodes(TGLNodes* value);
-  // Spline segments between two nodes, at least 1.
+  // Spline segments between two nodes, from 1 to kMaxLineDivision.
   int Division() const { return division_; }
   void SetDivision(int value);
   TLineSplineMode SplineMode() const { return splineMode_; }

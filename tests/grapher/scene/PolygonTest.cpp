@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +156,18 @@ TEST_F(Polygons, DegenerateOutlinesAndSplines) {
   polygon.SetSplineMode(lsmCubicSpline);
   polygon.SetParts({ppTop});
   EXPECT_EQ(Fed(Build(polygon)).size(), 9u) << "(3 - 1) x 4 + 1 spline points";
+}
+
+TEST_F(Polygons, ADivisionBeyondTheCapIsCapped) {
+  TPolygon polygon(&owner_);
+  for (float x : {0.0f, 1.0f, 2.0f}) polygon.Nodes()->AddNode(x, x * x, 0);
+  polygon.SetSplineMode(lsmCubicSpline);
+  polygon.SetParts({ppTop});
+  for (int division : {kMaxLineDivision, kMaxLineDivision + 1, std::numeric_limits<int>::max()}) {
+    polygon.SetDivision(division);
+    EXPECT_EQ(polygon.Division(), std::min(division, kMaxLineDivision)) << division;
+    EXPECT_EQ(Fed(Build(polygon)).size(), 2u * kMaxLineDivision + 1) << division;
+  }
 }
 
 }  // namespace
