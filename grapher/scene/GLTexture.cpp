@@ -53,14 +53,20 @@ KX_PUBLISH(TGLFaceProperties) {
 }
 
 KX_PUBLISH(TGLMaterial) {
+  // A library entry the material names draws in place of these: they are
+  // left out then.
+  const auto ownDrawing = [](const TGLMaterial& m) { return m.LibMaterial() == nullptr; };
   // Created on first access.
   p.Property(
-      "BackProperties", [](const TGLMaterial& m) { return const_cast<TGLMaterial&>(m).BackProperties(); },
-      &TGLMaterial::SetBackProperties);
-  p.Property("FrontProperties", &TGLMaterial::FrontProperties, &TGLMaterial::SetFrontProperties);
-  p.Property("BlendingMode", &TGLMaterial::BlendingMode, &TGLMaterial::SetBlendingMode).Default(bmOpaque);
+       "BackProperties", [](const TGLMaterial& m) { return const_cast<TGLMaterial&>(m).BackProperties(); },
+       &TGLMaterial::SetBackProperties)
+      .StoredWhen(ownDrawing);
+  p.Property("FrontProperties", &TGLMaterial::FrontProperties, &TGLMaterial::SetFrontProperties).StoredWhen(ownDrawing);
+  p.Property("BlendingMode", &TGLMaterial::BlendingMode, &TGLMaterial::SetBlendingMode)
+      .Default(bmOpaque)
+      .StoredWhen(ownDrawing);
   p.Property("MaterialOptions", &TGLMaterial::MaterialOptions, &TGLMaterial::SetMaterialOptions).Default(0);
-  p.Property("Texture", &TGLMaterial::Texture, &TGLMaterial::SetTexture);
+  p.Property("Texture", &TGLMaterial::Texture, &TGLMaterial::SetTexture).StoredWhen(ownDrawing);
   p.Property("FaceCulling", &TGLMaterial::FaceCulling, &TGLMaterial::SetFaceCulling).Default(fcBufferDefault);
   p.Property("MaterialLibrary", &TGLMaterial::MaterialLibrary, &TGLMaterial::SetMaterialLibrary);
   p.Property("LibMaterialName", &TGLMaterial::LibMaterialName, &TGLMaterial::SetLibMaterialName);

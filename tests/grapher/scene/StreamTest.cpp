@@ -257,6 +257,67 @@ end
   EXPECT_EQ(WriteComponentText(copy), written);
 }
 
+TEST(SceneStream, AMaterialLeavesOutWhatTheLibraryEntryItNamesDrawsInItsPlace) {
+  // The ball's own settings, written as long as no library entry draws in
+  // their place; face culling and options are the material's own always.
+  constexpr char kOwnSettings[] = R"(      Material.BackProperties.Shininess = 5
+      Material.FrontProperties.Emission.Color = {0000803F0000003F000000000000803F}
+      Material.BlendingMode = bmAdditive
+      Material.MaterialOptions = [moNoLighting]
+      Material.Texture.ImageClassName = 'TGLBlankImage'
+      Material.FaceCulling = fcCull
+)";
+  struct Case {
+    const char* reference;  // the ball's material's library and entry name
+    bool resolved;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"      Material.MaterialLibrary = Lib\n", false},
+      {"      Material.LibMaterialName = 'Gold'\n", false},
+      {"      Material.MaterialLibrary = Lib\n      Material.LibMaterialName = 'Silver'\n", false},
+      {"      Material.MaterialLibrary = Lib\n      Material.LibMaterialName = 'Gold'\n", true},
+  };
+  const char* const ownProperties[] = {"Material.BackProperties", "Material.FrontProperties", "Material.BlendingMode",
+                                       "Material.Texture"};
+  const char* const alwaysWritten[] = {"Material.MaterialOptions", "Material.FaceCulling"};
+  // The ball's lines only: the library's entry writes a material of its own.
+  auto ball = [](const std::string& text) {
+    const size_t from = text.find("object Ball");
+    return text.substr(from, text.find("object Lib") - from);
+  };
+  constexpr char kHead[] = R"(object SceneRoot: TSceneRoot
+  object Stage: TGLStage
+    object Ball: TSphere
+)";
+  constexpr char kTail[] = R"(    end
+  end
+  object Lib: TGLMaterialLibrary
+    Materials = <
+      item
+        Name = 'Gold'
+        Material.FrontProperties.Diffuse.Color = {0000803F0000803F000000000000803F}
+      end>
+  end
+end
+)";
+  for (const Case& c : cases) {
+    const std::string text = std::string(kHead) + kOwnSettings + c.reference + kTail;
+    TSceneRoot root(nullptr);
+    ReadComponentText(root, text, "material.kxf");
+    ASSERT_EQ(root.Find<TSphere>("Ball")->Material()->LibMaterial() != nullptr, c.resolved) << c.reference;
+    const std::string written = WriteComponentText(root);
+    for (const char* property : ownProperties)
+      EXPECT_EQ(ball(written).find(property) != std::string::npos, !c.resolved) << property << "\n" << written;
+    for (const char* property : alwaysWritten)
+      EXPECT_NE(ball(written).find(property), std::string::npos) << property << "\n" << written;
+    TSceneRoot copy(nullptr);
+    ReadComponentText(copy, written, "written.kxf");
+    EXPECT_EQ(copy.Find<TSphere>("Ball")->Material()->LibMaterial() != nullptr, c.resolved) << c.reference;
+    EXPECT_EQ(WriteComponentText(copy), written) << c.reference;
+  }
+}
+
 // Fog -------------------------------------------------------------------------------------
 
 class Fog : public SceneRecorderTest {
