@@ -1,11 +1,12 @@
 #include "app/model/MainU_Eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "app/model/DecimalReal.h"
 #include "app/model/MainU_TNValue.h"
 #include "app/model/Tcvn3Text.h"
 
@@ -89,13 +90,9 @@ uint16_t FpuFlags() {
 // Significant digits of |v| rounded to `digits`, without trailing zeros, and
 // the decimal exponent of the first one.
 void Decimal(long double v, int digits, std::string& mantissa, int& exponent) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Le", digits - 1, std::fabs(v));
-  mantissa.clear();
-  const char* p = text;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa += *p;
-  exponent = *p ? std::atoi(p + 1) : 0;
+  const TDecimalDigits decimal = RoundedDigits(v, digits);
+  mantissa = decimal.Digits;
+  exponent = decimal.Exponent;
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
 }
 
@@ -126,6 +123,45 @@ std::string GeneralForm(long double v) {
   return s + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
 }
 
+// The digits d.ddd x 10^exponent in fixed notation, rounded (ties to even) to
+// `decimals` places after the point, and without trailing zeros.
+std::string TrimmedFixed(std::string digits, int exponent, int decimals) {
+  // Digit i weighs 10^(exponent - i): the last kept one 10^-decimals.
+  const int keep = exponent + decimals + 1;
+  if (keep < 0) return "0";
+  if (static_cast<int>(digits.size()) > keep) {
+    const size_t k = static_cast<size_t>(keep);
+    const bool beyond = digits.find_first_not_of('0', k + 1) != std::string::npos;
+    const bool odd = k > 0 && (digits[k - 1] - '0') % 2 == 1;
+    const bool up = digits[k] > '5' || (digits[k] == '5' && (beyond || odd));
+    digits.resize(k);
+    if (up) {
+      // One more unit in the last place: a carry out of the first digit
+      // adds a digit in front.
+      size_t i = k;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i > 0) {
+        ++digits[i - 1];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exponent;
+      }
+    }
+  }
+  if (digits.empty()) return "0";
+  std::string whole = "0", fraction;
+  if (exponent >= 0) {
+    const size_t wholeDigits = static_cast<size_t>(exponent) + 1;
+    digits.resize(std::max(digits.size(), wholeDigits), '0');
+    whole = digits.substr(0, wholeDigits);
+    fraction = digits.substr(wholeDigits);
+  } else {
+    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return fraction.empty() ? whole : whole + "." + fraction;
+}
+
 // Five significant digits: fixed with at most 6 decimals, or scientific when
 // more than 5 digits would stand before the point.
 std::string ShortForm(long double v) {
@@ -133,14 +169,9 @@ std::string ShortForm(long double v) {
   int exponent;
   Decimal(v, 5, mantissa, exponent);
   if (exponent >= 5) return Scientific(v < 0, mantissa, exponent);
-  const long double rounded = std::strtold(((v < 0 ? "-0." : "0.") + mantissa + "e" + std::to_string(exponent + 1)).c_str(), nullptr);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6Lf", rounded);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
+  const std::string s = TrimmedFixed(mantissa, exponent, 6);
   // What rounds to zero shows as zero, whichever side it came from.
-  return s == "-0" ? "0" : s;
+  return v < 0 && s != "0" ? "-" + s : s;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "app/model/MainU_FuncFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "app/model/DecimalReal.h"
 #include "app/model/DecimalText.h"
 #include "framework/core/SysUtils.h"
 
@@ -201,9 +201,9 @@ class TFuncFileReader {
 
   bool ReadRealKey(std::string_view key, double& target) {
     std::string_view value;
-    long double parsed = 0;
+    double parsed = 0;
     if (!ReadKeyValue(key, value) || !TryParseFuncFileReal(value, parsed)) return false;
-    target = static_cast<double>(parsed);
+    target = parsed;
     return true;
   }
 
@@ -225,42 +225,51 @@ class TFuncFileReader {
 std::string FuncFileReal(long double value) {
   if (std::isnan(value)) return " NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : " INF";
-  // d.dddddddddddddde+xx: fifteen significant digits, correctly rounded.
-  char buffer[48];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
-  const std::string_view sci(buffer, static_cast<size_t>(written.ptr - buffer));
-  const size_t e = sci.find('e');
-  const std::string_view exponent = sci.substr(e + 2);
+  // d.dddddddddddddd and the exponent: fifteen significant digits, correctly rounded.
+  const TDecimalDigits decimal = RoundedDigits(value, 15);
+  const std::string exponent = std::to_string(std::abs(decimal.Exponent));
   std::string text(1, value < 0 ? '-' : ' ');
-  text += sci.substr(0, e);
-  text += 'E';
-  text += sci[e + 1];
+  text += decimal.Digits[0];
+  text += '.';
+  text += decimal.Digits.substr(1);
+  text += decimal.Exponent < 0 ? "E-" : "E+";
   text += std::string(exponent.size() < 4 ? 4 - exponent.size() : 0, '0');
   text += exponent;
   return text;
 }
 
-bool TryParseFuncFileReal(std::string_view text, long double& value) {
-  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+namespace {
+
+// INF, -INF and NAN in any letter case.
+template <class Real>
+bool TryParseNonFinite(std::string_view text, Real& value) {
+  constexpr Real kInfinity = std::numeric_limits<Real>::infinity();
   if (SameText(text, "INF") || SameText(text, "+INF")) {
     value = kInfinity;
-    return true;
-  }
-  if (SameText(text, "-INF")) {
+  } else if (SameText(text, "-INF")) {
     value = -kInfinity;
-    return true;
+  } else if (SameText(text, "NAN") || SameText(text, "+NAN") || SameText(text, "-NAN")) {
+    value = std::numeric_limits<Real>::quiet_NaN();
+  } else {
+    return false;
   }
-  if (SameText(text, "NAN") || SameText(text, "+NAN") || SameText(text, "-NAN")) {
-    value = std::numeric_limits<long double>::quiet_NaN();
-    return true;
-  }
-  double parsed = 0;
+  return true;
+}
+
+template <class Real>
+bool TryParseReal(std::string_view text, Real& value) {
+  if (TryParseNonFinite(text, value)) return true;
+  Real parsed = 0;
   bool overflow = false;
   if (!TryParseDecimal(text, parsed, overflow)) return false;
   value = parsed;
   return true;
 }
+
+}  // namespace
+
+bool TryParseFuncFileReal(std::string_view text, long double& value) { return TryParseReal(text, value); }
+bool TryParseFuncFileReal(std::string_view text, double& value) { return TryParseReal(text, value); }
 
 std::string WriteFuncListText(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D) {
   std::string out;

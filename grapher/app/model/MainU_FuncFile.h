@@ -31,9 +31,12 @@ constexpr const char* BadFuncFileText = "Loi file hoac file dinh dang sai";
 // "-INF" and " NAN".
 std::string FuncFileReal(long double value);
 // Reads a real of the file: an optional sign, digits, ".", digits and an
-// optional exponent, or INF, -INF, NAN in any letter case. A finite number
-// beyond the range of a 64-bit float reads as its largest finite value.
+// optional exponent, or INF, -INF, NAN in any letter case. A point, divided
+// difference or coefficient reads as the 80-bit real nearest to its text;
+// a range field as the nearest 64-bit float. A finite number beyond the
+// range of its type reads as the type's largest finite value.
 bool TryParseFuncFileReal(std::string_view text, long double& value);
+bool TryParseFuncFileReal(std::string_view text, double& value);
 
 // The whole file for entries 1..count of the plane and the space list.
 std::string WriteFuncListText(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D);
