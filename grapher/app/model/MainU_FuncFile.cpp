@@ -124,28 +124,36 @@ class TFuncFileReader {
     int32_t count = 0;
     if (!ReadIntKey("DrawType=", f.DrawType) || !ReadIntKey("BacPT=", f.BacPT) || !ReadIntKey("TNCount=", count))
       return false;
-    if (f.DrawType < 0 || f.DrawType > kLeastSquares || count < 0 || count > MaxFilePoints) return false;
-    // An interpolation needs two points, a fitted polynomial a degree.
-    if (f.DrawType == kInterpolation && count < 2) return false;
-    if (f.DrawType == kLeastSquares && (f.BacPT < 1 || f.BacPT > MaxFileDegree)) return false;
-    f.TNPoints.resize(static_cast<size_t>(count));
-    for (TTNPoint& p : f.TNPoints) {
-      if (!ReadReal(p.X) || !ReadReal(p.Y)) return false;
-      SkipRestOfLine();
-    }
+    if (f.DrawType < 0 || f.DrawType > kLeastSquares || !ReadPoints(count, f.TNPoints)) return false;
     if (f.DrawType == kInterpolation) return ReadValues("TyHieu=", int64_t{count} - 1, f.TyHieu);
     if (f.DrawType == kLeastSquares) return ReadValues("HeSo=", int64_t{f.BacPT} + 1, f.HeSo);
+    return true;
+  }
+
+  // Arrays grow with the lines actually read, so a count that the file does
+  // not back takes no memory.
+  static bool CountInBounds(int64_t count) { return count >= 0 && count <= MaxFileValues; }
+
+  bool ReadPoints(int64_t count, std::vector<TTNPoint>& points) {
+    if (!CountInBounds(count)) return false;
+    for (int64_t i = 0; i < count; ++i) {
+      TTNPoint p;
+      if (!ReadReal(p.X) || !ReadReal(p.Y)) return false;
+      SkipRestOfLine();
+      points.push_back(p);
+    }
     return true;
   }
 
   // The count line must announce exactly `count` value lines.
   bool ReadValues(std::string_view key, int64_t count, std::vector<long double>& values) {
     int32_t announced = 0;
-    if (!ReadIntKey(key, announced) || announced != count) return false;
-    values.resize(static_cast<size_t>(count));
-    for (long double& v : values) {
+    if (!ReadIntKey(key, announced) || announced != count || !CountInBounds(count)) return false;
+    for (int64_t i = 0; i < count; ++i) {
+      long double v;
       if (!ReadReal(v)) return false;
       SkipRestOfLine();
+      values.push_back(v);
     }
     return true;
   }

@@ -13,10 +13,10 @@
 
 namespace kx {
 
-// The reader's bounds: a data record's points, the degree of its fitted
-// polynomial, and the size of a file it reads at all.
-constexpr int32_t MaxFilePoints = 10000;
-constexpr int32_t MaxFileDegree = 100;
+// The reader's bounds: the values of a data record's arrays (its points, its
+// divided differences, its coefficients), and the size of a file it reads at
+// all. No data table comes near the first.
+constexpr int32_t MaxFileValues = 1000000;
 constexpr int64_t MaxFuncFileSize = 64 * 1024 * 1024;
 // Line widths a record may have; a file's other widths are brought inside.
 constexpr int32_t MinLineWidth = 1, MaxLineWidth = 5;
@@ -49,7 +49,8 @@ struct TFuncFileRecords {
 
 // Reads a whole file, all or nothing: false, with records left empty, on any
 // format error (a key missing, a number that does not convert, a count or
-// kind out of range, data arrays that do not match their record).
+// kind out of range, data arrays whose counts are not those of their record:
+// TNCount - 1 divided differences, BacPT + 1 coefficients).
 bool ReadFuncListText(std::string_view text, TFuncFileRecords& records);
 
 }  // namespace kx

@@ -394,13 +394,13 @@ TEST(FuncFile, HostileFilesAreFormatErrors) {
       {"real with a comma", FormulaFile(kGoodHead, {"-15,0", kPlus15, kHundredth, kMinus15, kPlus15, kHundredth,
                                                     kZero, kZero, kZero})},
       {"negative points", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=-1\r\n")},
-      {"points beyond the bound", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=" + std::to_string(MaxFilePoints + 1) +
+      {"points beyond the bound", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=" + std::to_string(MaxFileValues + 1) +
                                            "\r\n")},
+      {"interpolation without points", DataFile("DrawType=2\r\nBacPT=0\r\nTNCount=0\r\nTyHieu=-1\r\n")},
+      {"fit of a degree below -1", DataFile("DrawType=3\r\nBacPT=-2\r\n" + points2 + "HeSo=-1\r\n")},
       {"points beyond 32 bits", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=4294967298\r\n1 2\r\n3 4\r\n")},
       {"draw type -1", DataFile("DrawType=-1\r\nBacPT=0\r\n" + points2)},
       {"draw type 4", DataFile("DrawType=4\r\nBacPT=0\r\n" + points2)},
-      {"interpolation through one point", DataFile("DrawType=2\r\nBacPT=0\r\nTNCount=1\r\n1 2\r\nTyHieu=0\r\n")},
-      {"fit of degree 0", DataFile("DrawType=3\r\nBacPT=0\r\n" + points2 + "HeSo=1\r\n1\r\n")},
       {"fit of the largest degree", DataFile("DrawType=3\r\nBacPT=2147483647\r\n" + points2 + "HeSo=-2147483648\r\n")},
       {"differences miscounted", DataFile("DrawType=2\r\nBacPT=0\r\n" + points2 + "TyHieu=2\r\n1\r\n2\r\n")},
       {"coefficients miscounted", DataFile("DrawType=3\r\nBacPT=1\r\n" + points2 + "HeSo=3\r\n1\r\n2\r\n3\r\n")},
@@ -433,4 +433,51 @@ TEST(FuncFile, LineWidthsOutsideOneToFiveAreBroughtInside) {
         << c.width;
     EXPECT_EQ(records.Section2D.at(0).LineWidth, c.read) << c.width;
   }
+}
+
+TEST(FuncFile, EveryDataRecordWhoseCountsMatchReads) {
+  // Counts as the record's own: TNCount - 1 divided differences, BacPT + 1
+  // coefficients, for any number of points and any degree.
+  std::string degree150 = "DrawType=3\r\nBacPT=150\r\nTNCount=2\r\n0 1\r\n1 2\r\nHeSo=151\r\n";
+  for (int k = 0; k < 150; ++k) degree150 += " 0\r\n";
+  degree150 += " 2\r\n";
+  const struct {
+    const char* what;
+    std::string lines;
+    long double at, value;  // the record's value there
+  } cases[] = {
+      {"interpolation through one point", "DrawType=2\r\nBacPT=0\r\nTNCount=1\r\n1 2\r\nTyHieu=0\r\n", 5, 2},
+      {"fit of degree 0", "DrawType=3\r\nBacPT=0\r\nTNCount=2\r\n1 2\r\n3 4\r\nHeSo=1\r\n 3\r\n", 7, 3},
+      {"fit of degree 150", degree150, 1.01L, 2 * std::pow(1.01L, 150)},
+      {"fit of degree -1, no coefficients", "DrawType=3\r\nBacPT=-1\r\nTNCount=1\r\n1 2\r\nHeSo=0\r\n", 1,
+       std::numeric_limits<long double>::quiet_NaN()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = DataFile(c.lines);
+    TFuncFileRecords records;
+    ASSERT_TRUE(ReadFuncListText(text, records));
+    const TFuncRec& f = records.Section2D.at(0);
+    const long double value = TNValueAt(f, c.at);
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(value));
+    else
+      EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.value), 1e-15 * std::fabs(static_cast<double>(c.value)));
+    // What the writer makes of it reads again.
+    EXPECT_TRUE(Reads(FromRecords(records).Text()));
+  }
+}
+
+TEST(FuncFile, ATableOfManyPointsIsWrittenAsItReadsBack) {
+  // Far more points than a teacher types, and still fewer than the reader takes.
+  Lists l;
+  std::vector<TTNPoint> points;
+  for (int i = 0; i < 25000; ++i) points.push_back({i * 0.001L, std::sin(i * 0.001L)});
+  TFuncRec& f = l.AddData(2, points);
+  f.TyHieu.assign(points.size() - 1, 0.5L);
+  TFuncFileRecords records;
+  ASSERT_TRUE(ReadFuncListText(l.Text(), records));
+  ASSERT_EQ(records.Section2D.at(0).TNCount(), 25000);
+  EXPECT_EQ(records.Section2D.at(0).TyHieu.size(), 24999u);
+  EXPECT_EQ(records.Section2D.at(0).TNPoints[24999].X, 24.999L);
 }
