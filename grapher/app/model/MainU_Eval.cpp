@@ -21,8 +21,10 @@ constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 // 64-bit value" without the overflow flag a conversion would raise.
 constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
 // x87 status flags of a failed step: invalid operation, division by zero,
-// overflow, underflow (not denormal operand or inexact result).
-constexpr uint16_t kStepErrorFlags = 0x01 | 0x04 | 0x08 | 0x10;
+// overflow. Not underflow: a result too small to hold is a correct zero (the
+// integral of exp(-x*x) over a wide range has many), and the renderers take
+// it as one too. Nor denormal operand or inexact result.
+constexpr uint16_t kStepErrorFlags = 0x01 | 0x04 | 0x08;
 
 bool BadSample(long double v) { return std::isnan(v) || std::fabs(v) >= kDoubleOverflow; }
 

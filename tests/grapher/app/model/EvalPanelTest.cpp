@@ -100,6 +100,35 @@ TEST_F(EvalPanelTest, AFloatingPointErrorShowsQuestionMarks) {
   EXPECT_EQ(fake.Result(1, TEvalColumn::Value), "0.5");
 }
 
+TEST_F(EvalPanelTest, ResultsTooSmallToHoldAreZeros) {
+  // The bell curve far out: its value and slope are 0, not a failure.
+  Target(1, {"exp(-x*x)"});
+  const struct {
+    const char* point;
+    const char* from;
+    const char* to;
+    const char* value;
+    const char* derivative;
+    const char* integral;
+  } cases[] = {
+      // The integral is the square root of pi, shown to five digits.
+      {"150", "-10", "10", "0", "0", "1.7725"},
+      // Over [-200, 200] most samples vanish; the rule's step of 2 gives
+      // 1.4310170408337 (worked out to 30 digits apart from the program).
+      {"0", "-200", "200", "1", "0", "1.431"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    fake.Inputs[TEvalInput::Var1] = c.point;
+    fake.Inputs[TEvalInput::From1] = c.from;
+    fake.Inputs[TEvalInput::To1] = c.to;
+    EXPECT_TRUE(logic.EvaluateAll(true, true));
+    EXPECT_EQ(fake.Result(1, TEvalColumn::Value), c.value);
+    EXPECT_EQ(fake.Result(1, TEvalColumn::Derivative), c.derivative);
+    EXPECT_EQ(fake.Result(1, TEvalColumn::Integral), c.integral);
+  }
+}
+
 TEST_F(EvalPanelTest, AVanishedTargetLeavesThePanelWithoutOne) {
   for (bool floating : {false, true}) {
     Target(1, {"x"});
