@@ -57,7 +57,8 @@ void TMainForm::MakeFileDialogs() {
     auto* dialog = As<TSaveDialog>(FindComponent("SaveFuncFileDlg"));
     dialog->SetTitle("Luu file text chua danh sach ham so");
     dialog->SetFileName("");
-    dialog->SetDefaultExt(".fls");
+    // The system adds "." and this to a name typed without an extension.
+    dialog->SetDefaultExt("fls");
     dialog->SetFilter("Function List (*.fls)|*.fls");
     if (!dialog->Execute()) return false;
     fileName = dialog->FileName();
