@@ -21,8 +21,10 @@ constexpr int64_t MaxFuncFileSize = 64 * 1024 * 1024;
 // Line widths a record may have; a file's other widths are brought inside.
 constexpr int32_t MinLineWidth = 1, MaxLineWidth = 5;
 
-// The message for a file that cannot be read as a function list.
+// The message for a file that cannot be read as a function list, and for
+// lists whose file would be larger than the reader takes.
 constexpr const char* BadFuncFileText = "Loi file hoac file dinh dang sai";
+constexpr const char* FuncFileTooLargeText = "Danh sach ham so qua lon, khong luu duoc";
 
 // A real as the file writes it: 23 characters, a blank for a value that is
 // not negative or "-", one digit, ".", 14 digits, "E", the exponent's sign
