@@ -203,6 +203,24 @@ long double NearestReal(std::string_view digits, int64_t exponent, bool& overflo
   return std::ldexp(static_cast<long double>(significand), static_cast<int>(scale));
 }
 
+bool RoundDigits(std::string& digits, size_t keep) {
+  if (digits.size() <= keep) return false;
+  const char next = digits[keep];
+  const bool beyond = digits.find_first_not_of('0', keep + 1) != std::string::npos;
+  const bool odd = keep > 0 && (digits[keep - 1] - '0') % 2 == 1;
+  digits.resize(keep);
+  if (!(next > '5' || (next == '5' && (beyond || odd)))) return false;
+  // One more unit in the last place.
+  size_t i = keep;
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i > 0) {
+    ++digits[i - 1];
+    return false;
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
 TDecimalDigits RoundedDigits(long double value, int significant) {
   TDecimalDigits result;
   value = std::fabs(value);
@@ -231,24 +249,8 @@ TDecimalDigits RoundedDigits(long double value, int significant) {
   exponent10 += static_cast<int64_t>(digits.size()) - 1;
 
   const size_t keep = static_cast<size_t>(significant);
-  if (digits.size() > keep) {
-    const char next = digits[keep];
-    const bool beyond = digits.find_first_not_of('0', keep + 1) != std::string::npos;
-    const bool up = next > '5' || (next == '5' && (beyond || (digits[keep - 1] - '0') % 2 == 1));
-    digits.resize(keep);
-    if (up) {
-      size_t i = keep;
-      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-      if (i > 0) {
-        ++digits[i - 1];
-      } else {
-        digits[0] = '1';
-        ++exponent10;
-      }
-    }
-  } else {
-    digits.append(keep - digits.size(), '0');
-  }
+  if (RoundDigits(digits, keep)) ++exponent10;
+  digits.resize(keep, '0');
   result.Digits = std::move(digits);
   result.Exponent = static_cast<int>(exponent10);
   return result;

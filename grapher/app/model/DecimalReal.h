@@ -26,4 +26,10 @@ struct TDecimalDigits {
 };
 TDecimalDigits RoundedDigits(long double value, int significant);
 
+// Cuts decimal digits to their first `keep`, rounding to nearest by the
+// digits cut off (ties to even). True when the rounding carried out of the
+// first digit: the digits are then "1" and `keep` zeros, one more than
+// asked for, and the caller's exponent of the first digit goes up by one.
+bool RoundDigits(std::string& digits, size_t keep);
+
 }  // namespace kx

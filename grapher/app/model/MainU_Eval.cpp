@@ -131,25 +131,7 @@ std::string TrimmedFixed(std::string digits, int exponent, int decimals) {
   // Digit i weighs 10^(exponent - i): the last kept one 10^-decimals.
   const int keep = exponent + decimals + 1;
   if (keep < 0) return "0";
-  if (static_cast<int>(digits.size()) > keep) {
-    const size_t k = static_cast<size_t>(keep);
-    const bool beyond = digits.find_first_not_of('0', k + 1) != std::string::npos;
-    const bool odd = k > 0 && (digits[k - 1] - '0') % 2 == 1;
-    const bool up = digits[k] > '5' || (digits[k] == '5' && (beyond || odd));
-    digits.resize(k);
-    if (up) {
-      // One more unit in the last place: a carry out of the first digit
-      // adds a digit in front.
-      size_t i = k;
-      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-      if (i > 0) {
-        ++digits[i - 1];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++exponent;
-      }
-    }
-  }
+  if (RoundDigits(digits, static_cast<size_t>(keep))) ++exponent;
   if (digits.empty()) return "0";
   std::string whole = "0", fraction;
   if (exponent >= 0) {
