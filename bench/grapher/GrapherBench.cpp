@@ -1,6 +1,7 @@
 // The costs a user of the grapher feels, each printed with a ratio measured in
 // the same run: compiling against the formula's length, a plane frame of
-// twenty functions and a surface frame split into sampling and the rest, the
+// twenty functions and a surface frame split into sampling and the rest (also
+// at the sampling cap), the
 // function list file, the evaluation panel's double integral, and the PNG
 // export at a large size against the view's own size.
 //
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
     scene.View.Is2DMode = false;
     const double surfaceSampling = kxbench::SurfaceSamplingFigures(scene);
     viewer.FrameFigures("surface", surfaceSampling);
+    // A surface added with the Add button's ranges would take 3,001 x 3,001.
+    kx::TFuncRec& surface = scene.Surface();
+    surface.First1 = surface.First2 = -15, surface.Last1 = surface.Last2 = 15, surface.Step1 = surface.Step2 = 0.01;
+    kxbench::Heading("Surface frame, -15..15 by 0.01, sampled up to the cap (sampling's share of the frame)");
+    viewer.FrameFigures("capped surface", kxbench::SurfaceSamplingFigures(scene));
+    surface.First1 = surface.First2 = -5, surface.Last1 = surface.Last2 = 5, surface.Step1 = surface.Step2 = 0.1;
     scene.View.Is2DMode = true;
 
     kxbench::FuncFileFigures(scene);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
+
+#include "app/model/DecimalReal.h"
 
 namespace kx {
 
@@ -23,23 +25,29 @@ long LeadingExponent(std::string_view intDigits, std::string_view fracDigits, lo
   return exponent - static_cast<long>(firstFrac == std::string_view::npos ? 0 : firstFrac) - 1;
 }
 
-}  // namespace
+// The parts of a number text: an optional sign, digits with at most one
+// ".", at least one digit, and an optional exponent ("E" or "e", optional
+// sign, digits); nothing else, no blanks.
+struct TDecimalParts {
+  bool Negative = false;
+  std::string_view IntDigits, FracDigits;
+  long Exponent = 0;  // saturated: past a million says all there is to say
+};
 
-bool TryParseDecimal(std::string_view text, double& value, bool& overflow) {
+bool SplitDecimal(std::string_view text, TDecimalParts& parts) {
   size_t i = 0;
   const size_t n = text.size();
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  parts = TDecimalParts();
+  if (i < n && (text[i] == '+' || text[i] == '-')) parts.Negative = text[i++] == '-';
   const size_t intStart = i;
   while (i < n && IsDigit(text[i])) ++i;
-  const std::string_view intDigits = text.substr(intStart, i - intStart);
-  std::string_view fracDigits;
+  parts.IntDigits = text.substr(intStart, i - intStart);
   if (i < n && text[i] == '.') {
     const size_t fracStart = ++i;
     while (i < n && IsDigit(text[i])) ++i;
-    fracDigits = text.substr(fracStart, i - fracStart);
+    parts.FracDigits = text.substr(fracStart, i - fracStart);
   }
-  if (intDigits.empty() && fracDigits.empty()) return false;
+  if (parts.IntDigits.empty() && parts.FracDigits.empty()) return false;
 
   bool negativeExponent = false;
   std::string_view expDigits;
@@ -52,24 +60,36 @@ bool TryParseDecimal(std::string_view text, double& value, bool& overflow) {
     if (expDigits.empty()) return false;
   }
   if (i != n) return false;
+  for (char c : expDigits) parts.Exponent = std::min(parts.Exponent * 10 + (c - '0'), 1000000L);
+  if (negativeExponent) parts.Exponent = -parts.Exponent;
+  return true;
+}
 
-  // Saturated: an exponent past a million says all there is to say.
-  long exponent = 0;
-  for (char c : expDigits) exponent = std::min(exponent * 10 + (c - '0'), 1000000L);
-  if (negativeExponent) exponent = -exponent;
+std::string_view WithoutBlanks(std::string_view text) {
+  size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
 
-  std::string canonical = negative ? "-" : "";
-  canonical += intDigits.empty() ? "0" : std::string(intDigits);
-  if (!fracDigits.empty()) canonical += "." + std::string(fracDigits);
-  canonical += "e" + std::to_string(exponent);
+}  // namespace
 
+bool TryParseDecimal(std::string_view text, double& value, bool& overflow) {
+  TDecimalParts parts;
+  if (!SplitDecimal(text, parts)) return false;
+  std::string canonical = parts.Negative ? "-" : "";
+  canonical += parts.IntDigits.empty() ? "0" : std::string(parts.IntDigits);
+  if (!parts.FracDigits.empty()) canonical += "." + std::string(parts.FracDigits);
+  canonical += "e" + std::to_string(parts.Exponent);
+
+  // The 64-bit conversion of the standard library is exact and locale-free.
   double parsed = 0;
   const auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed);
   overflow = false;
   if (error == std::errc::result_out_of_range) {
-    overflow = LeadingExponent(intDigits, fracDigits, exponent) > 0;
+    overflow = LeadingExponent(parts.IntDigits, parts.FracDigits, parts.Exponent) > 0;
     parsed = overflow ? std::numeric_limits<double>::max() : 0.0;
-    if (negative) parsed = -parsed;
+    if (parts.Negative) parsed = -parsed;
   } else if (error != std::errc() || end != canonical.data() + canonical.size()) {
     return false;
   } else if (std::isinf(parsed)) {
@@ -80,33 +100,21 @@ bool TryParseDecimal(std::string_view text, double& value, bool& overflow) {
   return true;
 }
 
+bool TryParseDecimal(std::string_view text, long double& value, bool& overflow) {
+  TDecimalParts parts;
+  if (!SplitDecimal(text, parts)) return false;
+  const std::string digits = std::string(parts.IntDigits) + std::string(parts.FracDigits);
+  long double parsed =
+      NearestReal(digits, int64_t{parts.Exponent} - static_cast<int64_t>(parts.FracDigits.size()), overflow);
+  if (overflow) parsed = std::numeric_limits<long double>::max();
+  value = parts.Negative ? -parsed : parsed;
+  return true;
+}
+
 bool TryParseFieldNumber(std::string_view text, long double& value) {
-  size_t first = 0, last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  size_t i = first;
-  auto digits = [&] {
-    const size_t from = i;
-    while (i < last && IsDigit(text[i])) ++i;
-    return i - from;
-  };
-  if (i < last && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t count = digits();
-  if (i < last && text[i] == '.') {
-    ++i;
-    count += digits();
-  }
-  if (count == 0) return false;
-  if (i < last && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < last && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != last) return false;
-  // The characters are checked above and the C locale is never changed:
-  // strtold sees a plain "." number.
-  const long double parsed = std::strtold(std::string(text.substr(first, last - first)).c_str(), nullptr);
-  if (!std::isfinite(parsed)) return false;
+  long double parsed = 0;
+  bool overflow = false;
+  if (!TryParseDecimal(WithoutBlanks(text), parsed, overflow) || overflow) return false;
   value = parsed;
   return true;
 }

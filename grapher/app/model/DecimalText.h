@@ -13,10 +13,14 @@ namespace kx {
 // zero of its sign. A number beyond the largest finite value sets overflow
 // and gives the largest finite value of its sign.
 bool TryParseDecimal(std::string_view text, double& value, bool& overflow);
+// The same form read to the nearest 80-bit real (ties to even); a number
+// beyond the largest finite 80-bit value sets overflow and gives that value
+// with its sign.
+bool TryParseDecimal(std::string_view text, long double& value, bool& overflow);
 
 // A number typed into a field (the evaluation panel's inputs, the data
 // table's cells): the same form with blanks allowed around it, read to the
-// 80-bit real. A number beyond the 80-bit range is refused.
+// nearest 80-bit real. A number beyond the 80-bit range is refused.
 bool TryParseFieldNumber(std::string_view text, long double& value);
 
 }  // namespace kx

@@ -1,11 +1,12 @@
 #include "app/model/MainU_Eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "app/model/DecimalReal.h"
 #include "app/model/MainU_TNValue.h"
 #include "app/model/Tcvn3Text.h"
 
@@ -20,8 +21,10 @@ constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 // 64-bit value" without the overflow flag a conversion would raise.
 constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
 // x87 status flags of a failed step: invalid operation, division by zero,
-// overflow, underflow (not denormal operand or inexact result).
-constexpr uint16_t kStepErrorFlags = 0x01 | 0x04 | 0x08 | 0x10;
+// overflow. Not underflow: a result too small to hold is a correct zero (the
+// integral of exp(-x*x) over a wide range has many), and the renderers take
+// it as one too. Nor denormal operand or inexact result.
+constexpr uint16_t kStepErrorFlags = 0x01 | 0x04 | 0x08;
 
 bool BadSample(long double v) { return std::isnan(v) || std::fabs(v) >= kDoubleOverflow; }
 
@@ -89,13 +92,9 @@ uint16_t FpuFlags() {
 // Significant digits of |v| rounded to `digits`, without trailing zeros, and
 // the decimal exponent of the first one.
 void Decimal(long double v, int digits, std::string& mantissa, int& exponent) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Le", digits - 1, std::fabs(v));
-  mantissa.clear();
-  const char* p = text;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa += *p;
-  exponent = *p ? std::atoi(p + 1) : 0;
+  const TDecimalDigits decimal = RoundedDigits(v, digits);
+  mantissa = decimal.Digits;
+  exponent = decimal.Exponent;
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
 }
 
@@ -126,6 +125,27 @@ std::string GeneralForm(long double v) {
   return s + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
 }
 
+// The digits d.ddd x 10^exponent in fixed notation, rounded (ties to even) to
+// `decimals` places after the point, and without trailing zeros.
+std::string TrimmedFixed(std::string digits, int exponent, int decimals) {
+  // Digit i weighs 10^(exponent - i): the last kept one 10^-decimals.
+  const int keep = exponent + decimals + 1;
+  if (keep < 0) return "0";
+  if (RoundDigits(digits, static_cast<size_t>(keep))) ++exponent;
+  if (digits.empty()) return "0";
+  std::string whole = "0", fraction;
+  if (exponent >= 0) {
+    const size_t wholeDigits = static_cast<size_t>(exponent) + 1;
+    digits.resize(std::max(digits.size(), wholeDigits), '0');
+    whole = digits.substr(0, wholeDigits);
+    fraction = digits.substr(wholeDigits);
+  } else {
+    fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return fraction.empty() ? whole : whole + "." + fraction;
+}
+
 // Five significant digits: fixed with at most 6 decimals, or scientific when
 // more than 5 digits would stand before the point.
 std::string ShortForm(long double v) {
@@ -133,14 +153,9 @@ std::string ShortForm(long double v) {
   int exponent;
   Decimal(v, 5, mantissa, exponent);
   if (exponent >= 5) return Scientific(v < 0, mantissa, exponent);
-  const long double rounded = std::strtold(((v < 0 ? "-0." : "0.") + mantissa + "e" + std::to_string(exponent + 1)).c_str(), nullptr);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6Lf", rounded);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
+  const std::string s = TrimmedFixed(mantissa, exponent, 6);
   // What rounds to zero shows as zero, whichever side it came from.
-  return s == "-0" ? "0" : s;
+  return v < 0 && s != "0" ? "-" + s : s;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "app/model/MainU_FuncFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "app/model/DecimalReal.h"
 #include "app/model/DecimalText.h"
 #include "framework/core/SysUtils.h"
 
@@ -124,28 +124,36 @@ class TFuncFileReader {
     int32_t count = 0;
     if (!ReadIntKey("DrawType=", f.DrawType) || !ReadIntKey("BacPT=", f.BacPT) || !ReadIntKey("TNCount=", count))
       return false;
-    if (f.DrawType < 0 || f.DrawType > kLeastSquares || count < 0 || count > MaxFilePoints) return false;
-    // An interpolation needs two points, a fitted polynomial a degree.
-    if (f.DrawType == kInterpolation && count < 2) return false;
-    if (f.DrawType == kLeastSquares && (f.BacPT < 1 || f.BacPT > MaxFileDegree)) return false;
-    f.TNPoints.resize(static_cast<size_t>(count));
-    for (TTNPoint& p : f.TNPoints) {
-      if (!ReadReal(p.X) || !ReadReal(p.Y)) return false;
-      SkipRestOfLine();
-    }
+    if (f.DrawType < 0 || f.DrawType > kLeastSquares || !ReadPoints(count, f.TNPoints)) return false;
     if (f.DrawType == kInterpolation) return ReadValues("TyHieu=", int64_t{count} - 1, f.TyHieu);
     if (f.DrawType == kLeastSquares) return ReadValues("HeSo=", int64_t{f.BacPT} + 1, f.HeSo);
+    return true;
+  }
+
+  // Arrays grow with the lines actually read, so a count that the file does
+  // not back takes no memory.
+  static bool CountInBounds(int64_t count) { return count >= 0 && count <= MaxFileValues; }
+
+  bool ReadPoints(int64_t count, std::vector<TTNPoint>& points) {
+    if (!CountInBounds(count)) return false;
+    for (int64_t i = 0; i < count; ++i) {
+      TTNPoint p;
+      if (!ReadReal(p.X) || !ReadReal(p.Y)) return false;
+      SkipRestOfLine();
+      points.push_back(p);
+    }
     return true;
   }
 
   // The count line must announce exactly `count` value lines.
   bool ReadValues(std::string_view key, int64_t count, std::vector<long double>& values) {
     int32_t announced = 0;
-    if (!ReadIntKey(key, announced) || announced != count) return false;
-    values.resize(static_cast<size_t>(count));
-    for (long double& v : values) {
+    if (!ReadIntKey(key, announced) || announced != count || !CountInBounds(count)) return false;
+    for (int64_t i = 0; i < count; ++i) {
+      long double v;
       if (!ReadReal(v)) return false;
       SkipRestOfLine();
+      values.push_back(v);
     }
     return true;
   }
@@ -201,9 +209,9 @@ class TFuncFileReader {
 
   bool ReadRealKey(std::string_view key, double& target) {
     std::string_view value;
-    long double parsed = 0;
+    double parsed = 0;
     if (!ReadKeyValue(key, value) || !TryParseFuncFileReal(value, parsed)) return false;
-    target = static_cast<double>(parsed);
+    target = parsed;
     return true;
   }
 
@@ -225,42 +233,51 @@ class TFuncFileReader {
 std::string FuncFileReal(long double value) {
   if (std::isnan(value)) return " NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : " INF";
-  // d.dddddddddddddde+xx: fifteen significant digits, correctly rounded.
-  char buffer[48];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
-  const std::string_view sci(buffer, static_cast<size_t>(written.ptr - buffer));
-  const size_t e = sci.find('e');
-  const std::string_view exponent = sci.substr(e + 2);
+  // d.dddddddddddddd and the exponent: fifteen significant digits, correctly rounded.
+  const TDecimalDigits decimal = RoundedDigits(value, 15);
+  const std::string exponent = std::to_string(std::abs(decimal.Exponent));
   std::string text(1, value < 0 ? '-' : ' ');
-  text += sci.substr(0, e);
-  text += 'E';
-  text += sci[e + 1];
+  text += decimal.Digits[0];
+  text += '.';
+  text += decimal.Digits.substr(1);
+  text += decimal.Exponent < 0 ? "E-" : "E+";
   text += std::string(exponent.size() < 4 ? 4 - exponent.size() : 0, '0');
   text += exponent;
   return text;
 }
 
-bool TryParseFuncFileReal(std::string_view text, long double& value) {
-  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+namespace {
+
+// INF, -INF and NAN in any letter case.
+template <class Real>
+bool TryParseNonFinite(std::string_view text, Real& value) {
+  constexpr Real kInfinity = std::numeric_limits<Real>::infinity();
   if (SameText(text, "INF") || SameText(text, "+INF")) {
     value = kInfinity;
-    return true;
-  }
-  if (SameText(text, "-INF")) {
+  } else if (SameText(text, "-INF")) {
     value = -kInfinity;
-    return true;
+  } else if (SameText(text, "NAN") || SameText(text, "+NAN") || SameText(text, "-NAN")) {
+    value = std::numeric_limits<Real>::quiet_NaN();
+  } else {
+    return false;
   }
-  if (SameText(text, "NAN") || SameText(text, "+NAN") || SameText(text, "-NAN")) {
-    value = std::numeric_limits<long double>::quiet_NaN();
-    return true;
-  }
-  double parsed = 0;
+  return true;
+}
+
+template <class Real>
+bool TryParseReal(std::string_view text, Real& value) {
+  if (TryParseNonFinite(text, value)) return true;
+  Real parsed = 0;
   bool overflow = false;
   if (!TryParseDecimal(text, parsed, overflow)) return false;
   value = parsed;
   return true;
 }
+
+}  // namespace
+
+bool TryParseFuncFileReal(std::string_view text, long double& value) { return TryParseReal(text, value); }
+bool TryParseFuncFileReal(std::string_view text, double& value) { return TryParseReal(text, value); }
 
 std::string WriteFuncListText(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D) {
   std::string out;

@@ -13,16 +13,18 @@
 
 namespace kx {
 
-// The reader's bounds: a data record's points, the degree of its fitted
-// polynomial, and the size of a file it reads at all.
-constexpr int32_t MaxFilePoints = 10000;
-constexpr int32_t MaxFileDegree = 100;
+// The reader's bounds: the values of a data record's arrays (its points, its
+// divided differences, its coefficients), and the size of a file it reads at
+// all. No data table comes near the first.
+constexpr int32_t MaxFileValues = 1000000;
 constexpr int64_t MaxFuncFileSize = 64 * 1024 * 1024;
 // Line widths a record may have; a file's other widths are brought inside.
 constexpr int32_t MinLineWidth = 1, MaxLineWidth = 5;
 
-// The message for a file that cannot be read as a function list.
+// The message for a file that cannot be read as a function list, and for
+// lists whose file would be larger than the reader takes.
 constexpr const char* BadFuncFileText = "Loi file hoac file dinh dang sai";
+constexpr const char* FuncFileTooLargeText = "Danh sach ham so qua lon, khong luu duoc";
 
 // A real as the file writes it: 23 characters, a blank for a value that is
 // not negative or "-", one digit, ".", 14 digits, "E", the exponent's sign
@@ -31,9 +33,12 @@ constexpr const char* BadFuncFileText = "Loi file hoac file dinh dang sai";
 // "-INF" and " NAN".
 std::string FuncFileReal(long double value);
 // Reads a real of the file: an optional sign, digits, ".", digits and an
-// optional exponent, or INF, -INF, NAN in any letter case. A finite number
-// beyond the range of a 64-bit float reads as its largest finite value.
+// optional exponent, or INF, -INF, NAN in any letter case. A point, divided
+// difference or coefficient reads as the 80-bit real nearest to its text;
+// a range field as the nearest 64-bit float. A finite number beyond the
+// range of its type reads as the type's largest finite value.
 bool TryParseFuncFileReal(std::string_view text, long double& value);
+bool TryParseFuncFileReal(std::string_view text, double& value);
 
 // The whole file for entries 1..count of the plane and the space list.
 std::string WriteFuncListText(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D);
@@ -46,7 +51,8 @@ struct TFuncFileRecords {
 
 // Reads a whole file, all or nothing: false, with records left empty, on any
 // format error (a key missing, a number that does not convert, a count or
-// kind out of range, data arrays that do not match their record).
+// kind out of range, data arrays whose counts are not those of their record:
+// TNCount - 1 divided differences, BacPT + 1 coefficients).
 bool ReadFuncListText(std::string_view text, TFuncFileRecords& records);
 
 }  // namespace kx

@@ -47,18 +47,39 @@ const TFuncRec* TSearch::Prepare(TRange& first, TRange& second) const {
   return target;
 }
 
-void TSearch::Finish(const char* message) {
-  host_.SetHourglass(false);
+TSearch::TRun::TRun(TEvalState& eval, TSearchHost& host, bool hourglass)
+    : eval_(eval), host_(host), hourglass_(hourglass) {
+  eval_.SearchRunning = true;
+  if (hourglass_) host_.SetHourglass(true);
+}
+
+TSearch::TRun::~TRun() {
+  // Only on the way out of an exception is anything left to undo.
+  eval_.SearchRunning = false;
+  RestoreCursor();
+}
+
+void TSearch::TRun::RestoreCursor() {
+  if (hourglass_) host_.SetHourglass(false);
+  hourglass_ = false;
+}
+
+void TSearch::TRun::End() { eval_.SearchRunning = false; }
+
+bool TSearch::EvaluateStart() { return host_.Evaluate(true) || host_.Evaluate(false); }
+
+void TSearch::Finish(TRun& run, const char* message) {
+  run.RestoreCursor();
   host_.Evaluate(true);
   if (message) {
     host_.ShowSearchMessage(message);
-    eval_.SearchRunning = false;
+    run.End();
     host_.SearchEnded();
     return;
   }
   // After the display, whose input edits clear the mark as they change.
   eval_.SearchHit = true;
-  eval_.SearchRunning = false;
+  run.End();
   host_.RepaintView();
   host_.RepaintView();
   host_.SearchEnded();
@@ -70,9 +91,8 @@ void TSearch::FindRoot() {
   if (!target || target->FuncType == 7 || target->FuncType == 8) return;
   const int k = eval_.SearchComponent;
   if (k < 1 || k > 3) return;
-  eval_.SearchRunning = true;
-  host_.SetHourglass(true);
-  host_.Evaluate(true);
+  TRun run(eval_, host_, true);
+  if (!EvaluateStart()) return Finish(run, RootOverflowText);
   if (std::fabs(eval_.EvalDF[k]) <= FlatDerivative) {
     eval_.EvalVar1 += ScanStep;
     host_.Evaluate(false);
@@ -95,10 +115,10 @@ void TSearch::FindRoot() {
     turned = OppositeSigns(d0, eval_.EvalDF[k]);
   } while (!crossed && !turned && !outside && good && steps <= MaxSteps);
 
-  if (!good) return Finish(RootOverflowText);
-  if (outside) return Finish(RootOutOfRangeText);
-  if (steps > MaxSteps) return Finish(TooManyStepsText);
-  if (!crossed) return Finish(NoRootText);
+  if (!good) return Finish(run, RootOverflowText);
+  if (outside) return Finish(run, RootOutOfRangeText);
+  if (steps > MaxSteps) return Finish(run, TooManyStepsText);
+  if (!crossed) return Finish(run, NoRootText);
 
   long double previous = f;
   do {
@@ -110,7 +130,7 @@ void TSearch::FindRoot() {
     if (OppositeSigns(f, previous)) s = -s;
     previous = f;
   } while (std::fabs(s) > RootStepEnd && std::fabs(f) > RootValueEnd);
-  Finish(nullptr);
+  Finish(run, nullptr);
 }
 
 void TSearch::FindExtremum(bool findMin) {
@@ -120,10 +140,9 @@ void TSearch::FindExtremum(bool findMin) {
   const int k = eval_.SearchComponent;
   if (k < 1 || k > 3) return;
   const bool twoVars = target->FuncType == 7 || target->FuncType == 8;
-  eval_.SearchRunning = true;
-  host_.SetHourglass(true);
+  TRun run(eval_, host_, true);
   long double s = ExtremumStart;
-  host_.Evaluate(true);
+  if (!EvaluateStart()) return Finish(run, ExtremumOverflowText);
   int iterations = 0;
   eval_.StopSearch = false;
 
@@ -160,24 +179,24 @@ void TSearch::FindExtremum(bool findMin) {
   } while (norm > FlatGradient && good && !outside && iterations < MaxSteps && s > ExtremumStepEnd &&
            !eval_.StopSearch);
 
-  if (eval_.StopSearch) return Finish(StoppedText);
-  if (!good) return Finish(ExtremumOverflowText);
-  if (outside) return Finish(ExtremumOutOfRangeText);
-  if (iterations >= MaxSteps) return Finish(TooManyStepsText);
-  Finish(nullptr);
+  if (eval_.StopSearch) return Finish(run, StoppedText);
+  if (!good) return Finish(run, ExtremumOverflowText);
+  if (outside) return Finish(run, ExtremumOutOfRangeText);
+  if (iterations >= MaxSteps) return Finish(run, TooManyStepsText);
+  Finish(run, nullptr);
 }
 
 void TSearch::PointExtremum(bool findMin) {
   const TFuncRec* target = EvalTarget(model_, eval_);
   if (!target || target->FuncType != TNKind || target->TNPoints.empty()) return;
-  eval_.SearchRunning = true;
+  TRun run(eval_, host_, false);
   const TTNPoint* best = &target->TNPoints.front();
   for (const TTNPoint& p : target->TNPoints)
     if (findMin ? p.Y < best->Y : p.Y > best->Y) best = &p;
   eval_.EvalVar1 = best->X;
   host_.Evaluate(true);
   eval_.SearchHit = true;
-  eval_.SearchRunning = false;
+  run.End();
   host_.RepaintView();
   host_.RepaintView();
   host_.SearchEnded();

@@ -60,10 +60,36 @@ class TSearch {
     long double Lo = 0, Hi = 0;
     bool Holds(long double v) const { return v >= Lo && v <= Hi; }
   };
+  // A search from its start to its end: SearchRunning and, for the searches
+  // that step, the hourglass hold while it lives, and both are undone on
+  // every way out, an exception's included, so that no command is left only
+  // asking a search that has gone to stop.
+  class TRun {
+   public:
+    TRun(TEvalState& eval, TSearchHost& host, bool hourglass);
+    ~TRun();
+    TRun(const TRun&) = delete;
+    TRun& operator=(const TRun&) = delete;
+    void RestoreCursor();
+    // The search has ended: SearchRunning is cleared.
+    void End();
+
+   private:
+    TEvalState& eval_;
+    TSearchHost& host_;
+    bool hourglass_;
+  };
+
   // The target with the ranges of its variables; nullptr when there is none
   // or it is a data record without points, which has no range.
   const TFuncRec* Prepare(TRange& first, TRange& second) const;
-  void Finish(const char* message);
+  // The values at the start, shown; when the display fails (its integrals
+  // may fail where the values do not), the values alone. False when there
+  // are none.
+  bool EvaluateStart();
+  // The point where the search stopped shown, then the message or, without
+  // one, the point marked as found.
+  void Finish(TRun& run, const char* message);
 
   TFuncModel& model_;
   TEvalState& eval_;

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
+
+#include "app/model/DecimalReal.h"
 
 namespace kx {
 
 namespace {
 
 constexpr int TNSignificantDigits = 8;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool AllFinite(const std::vector<long double>& values) {
   return std::all_of(values.begin(), values.end(), [](long double v) { return std::isfinite(v); });
@@ -42,15 +41,10 @@ std::string TNNumberText(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
-  // d.ddddddde[+-]x: eight significant digits, rounded by the runtime.
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Le", TNSignificantDigits - 1, std::fabs(value));
-  const std::string sci = buffer;
-  const size_t e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, e))
-    if (IsDigit(c)) digits += c;
-  const int exponent = std::atoi(sci.c_str() + e + 1);
+  // Eight significant digits, correctly rounded.
+  const TDecimalDigits decimal = RoundedDigits(value, TNSignificantDigits);
+  std::string digits = decimal.Digits;
+  const int exponent = decimal.Exponent;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string text = value < 0 ? "-" : "";

@@ -1,5 +1,6 @@
 #include "app/plot/MainU_Curves2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -57,11 +58,15 @@ struct TStrip {
 int64_t WalkStrips(const TPlot2D& plot, const TFuncRec& record, const TSampling2D& s, double from, double to,
                    TWalk walk, TEmitter& emitter, const TStrip& strip) {
   double lo = -kInfinity, hi = kInfinity;
-  if (walk == TWalk::Narrowed) SampleWindow(record, s, plot.View, lo, hi);
+  SampleWindow(record, s, plot.View, lo, hi);
+  // However wide the range and fine the step, a frame takes a bounded number
+  // of samples; both walks take the same lattice.
+  const double step = CappedStep(std::max(from, lo), std::min(to, hi), s.Step, MaxWalkSamples);
+  if (walk == TWalk::Full) lo = -kInfinity, hi = kInfinity;
   int64_t samples = 0;
   bool newStrip = true, firstStep = false, open = false;
   double prevX = 0, prevY = 0, dirX = 0, dirY = 0;
-  WalkLattice(from, to, s.Step, PlaneWalk, lo, hi, [&](double t) {
+  WalkLattice(from, to, step, PlaneWalk, lo, hi, [&](double t) {
     ++samples;
     TPixel2D p = SamplePoint2D(plot.Model, plot.View, record, s, t);
     double dx = 0, dy = 0;

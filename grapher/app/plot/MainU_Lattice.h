@@ -11,6 +11,14 @@ namespace kx {
 
 // The smallest step a walk takes.
 constexpr double MinSampleStep = 0.001;
+// The most samples one drawing of a record takes in a frame: a curve's walk,
+// and a surface's rows times its columns. A range too wide for its step
+// (a file or a dialog may give 1e300 or an infinity) is walked by a whole
+// multiple of the step instead, so that no record can hold up the program. A
+// surface at its cap takes about 0.1 s a frame on a real processor (see the
+// grapher benchmark), many times that in the emulated machine.
+constexpr double MaxWalkSamples = 1e6;
+constexpr double MaxSurfaceVertices = 250000;
 
 // The step a walk takes for a record's step: its size, never below
 // MinSampleStep (a file may hold a zero or negative step).
@@ -24,6 +32,22 @@ inline double WalkStep(double step) {
 inline double Stored(long double value) {
   volatile double stored = static_cast<double>(value);
   return stored;
+}
+
+// Samples a walk from start to end by step takes at most (the end sample a
+// clamped walk adds included); infinite or not a number for ranges so wide.
+inline long double WalkSamples(double start, double end, double step) {
+  return std::floor((static_cast<long double>(end) - start) / step) + 2;
+}
+
+// The step that keeps a walk from start to end to at most `samples` samples:
+// the step itself, or the smallest whole multiple of it that does.
+inline double CappedStep(double start, double end, double step, double samples) {
+  const long double wanted = WalkSamples(start, end, step);
+  if (!(wanted > samples)) return step;
+  // samples - 2 steps span the range: one sample begins it, one more may
+  // end it on its end.
+  return Stored(step * std::ceil((static_cast<long double>(end) - start) / step / (samples - 2)));
 }
 
 // How a walk begins and ends. The plane takes its first sample even when the

@@ -18,6 +18,9 @@ constexpr int32_t kSpaceCurve = 6, kSurface = 7, kParametricSurface = 8;
 // which the surface turns back on itself along the first variable.
 constexpr double kFold = 0.00001;
 
+// Neither a number that is not one nor beyond the largest single-precision value.
+bool InSingleRange(long double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
 // The point of a space record at the variable cells' values.
 void SpacePoint(const TFuncRec& record, long double u, long double v, long double& x, long double& y,
                 long double& z) {
@@ -72,6 +75,24 @@ bool RowNormals(TGridRow& old, const TGridRow* older, const TGridRow& cur, bool 
   return !(count > 0 && sum / count + 1 < kFold);
 }
 
+// The steps of a surface, coarsened when its rows times its columns would
+// pass MaxSurfaceVertices: a variable with few samples keeps them, and the
+// other takes what room is left.
+void CapSurfaceSteps(const TFuncRec& record, double& step1, double& step2) {
+  const long double rows = WalkSamples(record.First1, record.Last1, step1);
+  const long double columns = WalkSamples(record.First2, record.Last2, step2);
+  if (rows * columns <= MaxSurfaceVertices) return;
+  const double side = std::floor(std::sqrt(MaxSurfaceVertices));
+  if (rows <= side) {
+    step2 = CappedStep(record.First2, record.Last2, step2, std::floor(MaxSurfaceVertices / static_cast<double>(rows)));
+  } else if (columns <= side) {
+    step1 = CappedStep(record.First1, record.Last1, step1, std::floor(MaxSurfaceVertices / static_cast<double>(columns)));
+  } else {
+    step1 = CappedStep(record.First1, record.Last1, step1, side);
+    step2 = CappedStep(record.First2, record.Last2, step2, side);
+  }
+}
+
 void EmitSurfaceVertex(TEmitter& emitter, const TGridVertex& p) {
   emitter.Normal(p.Normal[0], p.Normal[1], p.Normal[2]);
   emitter.Vertex3(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z));
@@ -98,7 +119,8 @@ void DrawSpaceCurve(const TPlot3D& plot, const TFuncRec& record, TEmitter& emitt
   emitter.SetColor(ColorToVector(record.Color, 1));
   emitter.Begin(TPrimitive::LineStrip);
   // Every value goes to GL as it comes: a curve has no distance test in space.
-  WalkLattice(record.First1, record.Last1, WalkStep(record.Step1), SpaceCurveWalk, [&](double t) {
+  const double step = CappedStep(record.First1, record.Last1, WalkStep(record.Step1), MaxWalkSamples);
+  WalkLattice(record.First1, record.Last1, step, SpaceCurveWalk, [&](double t) {
     plot.Model.VarCells[1] = t;
     long double x, y, z;
     SpacePoint(record, t, 0, x, y, z);
@@ -109,7 +131,8 @@ void DrawSpaceCurve(const TPlot3D& plot, const TFuncRec& record, TEmitter& emitt
 }
 
 void DrawSurface(const TPlot3D& plot, const TFuncRec& record, TEmitter& emitter) {
-  const double step1 = WalkStep(record.Step1), step2 = WalkStep(record.Step2);
+  double step1 = WalkStep(record.Step1), step2 = WalkStep(record.Step2);
+  CapSurfaceSteps(record, step1, step2);
   // Room for a row of samples; a second range above its end gives empty rows.
   const double columns = std::floor((record.Last2 - record.First2) / step2) + 3;
   const size_t room = columns > 0 && columns < 1e6 ? static_cast<size_t>(columns) : 0;
@@ -127,13 +150,15 @@ void DrawSurface(const TPlot3D& plot, const TFuncRec& record, TEmitter& emitter)
     cur = &buffers[static_cast<size_t>(rowCount % 3)];
     cur->clear();
     // Floating-point failures are masked: they come back as values that are
-    // not finite, and such a sample fails its row.
+    // not finite, and such a sample fails its row. So does a value beyond the
+    // scene's single precision: it overflows there (and every step of the
+    // normals with it would cost the processor a slow path).
     bool failed = false;
     WalkLattice(record.First2, record.Last2, step2, SurfaceWalk, [&](double v) {
       plot.Model.VarCells[2] = v;
       long double x, y, z;
       SpacePoint(record, u, v, x, y, z);
-      if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) failed = true;
+      if (!InSingleRange(x) || !InSingleRange(y) || !InSingleRange(z)) failed = true;
       cur->push_back({static_cast<double>(x), static_cast<double>(y), static_cast<double>(z), {0, 0, 0}});
     });
     if (!failed && old) failed = !RowNormals(*old, older, *cur, plot.InvertLight);

@@ -57,7 +57,8 @@ void TMainForm::MakeFileDialogs() {
     auto* dialog = As<TSaveDialog>(FindComponent("SaveFuncFileDlg"));
     dialog->SetTitle("Luu file text chua danh sach ham so");
     dialog->SetFileName("");
-    dialog->SetDefaultExt(".fls");
+    // The system adds "." and this to a name typed without an extension.
+    dialog->SetDefaultExt("fls");
     dialog->SetFilter("Function List (*.fls)|*.fls");
     if (!dialog->Execute()) return false;
     fileName = dialog->FileName();
@@ -76,6 +77,11 @@ void TMainForm::btnSaveClick(TObject*) {
   if (!ChooseSaveFile || !ChooseSaveFile(fileName)) return;
   const TFuncModel& model = FuncModel();
   const std::string text = WriteFuncListText(model.List2D, model.Count2D, model.List3D, model.Count3D);
+  // A file the loading would refuse is not written: the old one stays.
+  if (static_cast<int64_t>(text.size()) > MaxFuncFileSize) {
+    fileMessages_->ShowWarning(FuncFileTooLargeText, "Error");
+    return;
+  }
   try {
     // Written beside the target and moved over it only when complete.
     SaveToFileSafely(fileName, text);

@@ -1,5 +1,8 @@
 #include "app/windows/SelFTU_Templates.h"
 
+#include <cmath>
+#include <limits>
+
 #include "app/windows/ParaU_Numbers.h"
 
 namespace kx {
@@ -69,6 +72,8 @@ bool ApplyTemplate(TFuncRec& f, TTemplate t, bool type1, const std::vector<std::
       p.push_back("");
       singles.push_back(0);
     } else {
+      // A single cannot hold it (and the conversion would be undefined).
+      if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
       singles.push_back(static_cast<float>(value));
       p.push_back(TemplateNumber(singles.back()));
     }

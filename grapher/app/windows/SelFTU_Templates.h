@@ -35,7 +35,8 @@ std::string TemplateNumber(float value);
 // What the form's OK does to the record: the kind first, then the fields read
 // in order with "." as decimal separator (the centre of the three plane
 // conics into the shift, 64-bit, the other parameters as singles); the first
-// field that does not read stops it, leaving what was written. When all read:
+// field that does not read, or whose parameter is beyond the range of a
+// single, stops it, leaving what was written. When all read:
 // the template's ranges, then its formulas (each cut to 255 characters); the
 // paraboloid is refused unless p > 0 and q > 0, after its formulas are
 // written. type1: the first radio button was checked. False when refused.

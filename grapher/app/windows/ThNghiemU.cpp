@@ -254,7 +254,14 @@ void TTNForm::btnOKClick(TObject*) {
     WarningBox(this, "Nhap sai do day net ve", "Error");
     return;
   }
-  FuncModel().SaveAsNew = cbNewF_->Checked();
+  const bool saveAsNew = !FuncModel().IsNewFunc && cbNewF_->Checked();
+  if (saveAsNew && FuncModel().CountOf(TNKind) >= MaxFuncs) {
+    // Appending would find no room once the dialog had closed, and the table
+    // would be lost; unticking the box lets the edit replace its entry.
+    WarningBox(this, "Chuong trinh chi cho phep toi da 20 ham so", "Thong bao");
+    return;
+  }
+  FuncModel().SaveAsNew = saveAsNew;
   f.LineWidth = std::clamp(width, 1, 5);
   f.Color = ColorTable2D[std::clamp(colorBox_->ItemIndex() + 1, ColorTable2D.Low, ColorTable2D.High)];
   SetModalResult(mrOk);

@@ -30,6 +30,19 @@ std::string FilterToSystemForm(const std::string& filter) {
   return out;
 }
 
+DWORD OpenFileFlags(TOpenOptions options) {
+  static const std::pair<TOpenOption, DWORD> flags[] = {
+      {ofReadOnly, OFN_READONLY},           {ofOverwritePrompt, OFN_OVERWRITEPROMPT},
+      {ofHideReadOnly, OFN_HIDEREADONLY},   {ofNoChangeDir, OFN_NOCHANGEDIR},
+      {ofPathMustExist, OFN_PATHMUSTEXIST}, {ofFileMustExist, OFN_FILEMUSTEXIST},
+      {ofEnableSizing, OFN_ENABLESIZING},   {ofDontAddToRecent, OFN_DONTADDTORECENT},
+  };
+  DWORD result = OFN_EXPLORER;
+  for (const auto& [option, flag] : flags)
+    if (options.Contains(option)) result |= flag;
+  return result;
+}
+
 KX_PUBLISH(TOpenDialog) {
   p.Property("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
   p.Property("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
@@ -58,14 +71,7 @@ bool TOpenDialog::Run(bool save) {
   ofn.lpstrInitialDir = initialDir_.empty() ? nullptr : initialDir_.c_str();
   ofn.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
   ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
-  ofn.Flags = OFN_EXPLORER;
-  if (options_.Contains(ofReadOnly)) ofn.Flags |= OFN_READONLY;
-  if (options_.Contains(ofOverwritePrompt)) ofn.Flags |= OFN_OVERWRITEPROMPT;
-  if (options_.Contains(ofHideReadOnly)) ofn.Flags |= OFN_HIDEREADONLY;
-  if (options_.Contains(ofNoChangeDir)) ofn.Flags |= OFN_NOCHANGEDIR;
-  if (options_.Contains(ofPathMustExist)) ofn.Flags |= OFN_PATHMUSTEXIST;
-  if (options_.Contains(ofFileMustExist)) ofn.Flags |= OFN_FILEMUSTEXIST;
-  if (options_.Contains(ofEnableSizing)) ofn.Flags |= OFN_ENABLESIZING;
+  ofn.Flags = OpenFileFlags(options_);
   Application->CancelHint();
   const BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
   if (!ok) return false;

@@ -21,11 +21,15 @@ enum TOpenOption {
   ofNoChangeDir,
   ofPathMustExist,
   ofFileMustExist,
-  ofEnableSizing
+  ofEnableSizing,
+  ofDontAddToRecent
 };
 KX_ENUM_NAMES(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofPathMustExist",
-              "ofFileMustExist", "ofEnableSizing")
+              "ofFileMustExist", "ofEnableSizing", "ofDontAddToRecent")
 using TOpenOptions = TSet<TOpenOption>;
+
+// The system's file dialog flags for the options, with the Explorer look.
+DWORD OpenFileFlags(TOpenOptions options);
 
 // "Function List (*.fls)|*.fls" -> the system's list of NUL-separated pairs
 // ending in two NULs.

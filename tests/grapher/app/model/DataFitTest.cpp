@@ -169,32 +169,49 @@ TEST(DataFit, RefusedFits) {
   EXPECT_STREQ(FitErrorMessage(TFitError::NotComputable), "Khong tinh duoc cac he so");
 }
 
-TEST(DataFit, ManyPointsAndHighDegreesOverrunNothing) {
-  // More points than the old fixed arrays held, and degrees up to the control's maximum.
+TEST(DataFit, ManyPointsAndHighDegreesAgainstExactValues) {
+  // 60 points of 2^x at x = 0 .. 59: the divided difference of order k over
+  // the last k + 1 points is the k-th difference 2^(59 - k) over k!.
   Points points;
-  for (int i = 0; i < 60; ++i) points.push_back({i / 59.0L, std::sin(i / 10.0L)});
-  std::vector<long double> out;
-  EXPECT_EQ(FitPolynomialLeastSquares(points, 10, out), TFitError::None);
-  EXPECT_EQ(out.size(), 11u);
-  EXPECT_EQ(NewtonDividedDifferences(points, out), TFitError::None);
-  EXPECT_EQ(out.size(), 59u);
-  for (int32_t degree : {49, 50, 59, MaxLeastSquaresDegree}) {
-    SCOPED_TRACE(degree);
-    const TFitError error = FitPolynomialLeastSquares(points, degree, out);
-    // Either refused or solved; a result has every coefficient.
-    if (error == TFitError::None) {
-      EXPECT_EQ(out.size(), static_cast<size_t>(degree) + 1);
-    } else {
-      EXPECT_TRUE(out.empty());
-    }
+  for (int i = 0; i < 60; ++i) points.push_back({static_cast<long double>(i), std::ldexp(1.0L, i)});
+  std::vector<long double> tyHieu;
+  ASSERT_EQ(NewtonDividedDifferences(points, tyHieu), TFitError::None);
+  ASSERT_EQ(tyHieu.size(), 59u);
+  long double factorial = 1;
+  for (int k = 1; k <= 59; ++k) {
+    factorial *= k;
+    const long double exact = std::ldexp(1.0L, 59 - k) / factorial;
+    EXPECT_NEAR(static_cast<double>(tyHieu[k - 1] / exact), 1, 1e-15) << "order " << k;
   }
-  // 200 points and degree 100: 101 unknowns.
+
+  // Degree 49, the most unknowns the old fixed arrays held, through 50
+  // points of y = x^49 at x = +-2^-18 .. +-2^6: every power is exact, so the
+  // right-hand side is the last column of the normal system to the bit, goes
+  // through the elimination as that column does, and the coefficients come
+  // out as x^49 itself: 0, ..., 0, 1. (At these points every pivot and
+  // multiplier stays within the 64-bit range, worked out apart from the
+  // program.)
+  Points powers;
+  for (int k = -18; k <= 6; ++k)
+    for (long double sign : {1.0L, -1.0L}) {
+      const long double x = sign * std::ldexp(1.0L, k);
+      powers.push_back({x, std::pow(x, 49.0L)});
+    }
+  std::vector<long double> heSo;
+  ASSERT_EQ(FitPolynomialLeastSquares(powers, 49, heSo), TFitError::None);
+  std::vector<long double> expected(50, 0);
+  expected[49] = 1;
+  EXPECT_EQ(heSo, expected);
+
+  // Degrees beyond the points are refused; up to the control's maximum
+  // nothing is written beyond its arrays.
+  std::vector<long double> out = {42};
+  EXPECT_EQ(FitPolynomialLeastSquares(powers, 50, out), TFitError::NotComputable);
+  EXPECT_TRUE(out.empty());
   Points many;
   for (int i = 0; i < 200; ++i) many.push_back({-1 + i / 100.0L, static_cast<long double>(i % 7)});
   const TFitError error = FitPolynomialLeastSquares(many, MaxLeastSquaresDegree, out);
-  if (error == TFitError::None) {
-    EXPECT_EQ(out.size(), 101u);
-  }
+  EXPECT_EQ(out.size(), error == TFitError::None ? 101u : 0u);
 }
 
 TEST(DataSolve, EliminationWithoutPivoting) {

@@ -113,13 +113,15 @@ TEST_F(EvalTest, TheEndSamplesAreNotTested) {
 }
 
 TEST_F(EvalTest, AFloatingPointErrorFailsTheStep) {
-  // Every exception is masked: only the status word tells.
+  // Every exception is masked: only the status word tells. A result too
+  // small to hold is a correct zero, not a failure.
   const struct {
     const char* formula;
     long double x;
     bool good;
-  } cases[] = {{"x*x", 3, true}, {"1/x", 0, false}, {"ln(x)", -1, false}, {"exp(x)", 20000, false},
-               {"sqrt(x)", 4, true}};
+  } cases[] = {{"x*x", 3, true},          {"1/x", 0, false},         {"ln(x)", -1, false},
+               {"exp(x)", 20000, false},  {"sqrt(x)", 4, true},      {"exp(-x*x)", 150, true},
+               {"exp(x)/exp(-x)", -6000, true}};
   for (const auto& c : cases) {
     Target(1, {c.formula});
     eval.EvalVar1 = c.x;

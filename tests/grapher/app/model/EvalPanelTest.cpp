@@ -1,58 +1,16 @@
 // The evaluation panel's logic through a panel of plain texts: reading the
 // inputs, "???" on bad input or a floating-point error, the target check,
 // the set-up for a kind and re-evaluation when an input changes.
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "EvalFixture.h"
+#include "EvalPanelFake.h"
 #include "app/model/MainU_EvalPanel.h"
 #include "app/model/Tcvn3Text.h"
 
 namespace kx {
 namespace {
-
-// The panel's edits as texts; writing an input raises its change event.
-class FakePanel : public TEvalPanelView {
- public:
-  TEvalPanel* Logic = nullptr;
-  std::map<TEvalInput, std::string> Inputs;
-  std::map<std::pair<int, TEvalColumn>, std::string> Results;
-  std::string Title;
-  bool Enabled = true;
-  std::vector<int> Layouts;  // the ValueRows of each layout applied
-  TEvalLayout LastLayout;
-  int Repaints = 0;
-
-  FakePanel() {
-    for (TEvalInput input : EvalInputs) Inputs[input] = "0";
-  }
-  std::string InputText(TEvalInput input) override { return Inputs[input]; }
-  void SetInputText(TEvalInput input, const std::string& text) override {
-    if (Inputs[input] == text) return;
-    Inputs[input] = text;
-    if (Logic) Logic->InputChanged();
-  }
-  void SetResultText(int row, TEvalColumn column, const std::string& text) override {
-    Results[{row, column}] = text;
-  }
-  void SetPanelTitle(const std::string& text) override { Title = text; }
-  void SetPagesEnabled(bool enabled) override { Enabled = enabled; }
-  void ApplyLayout(const TEvalLayout& layout) override {
-    LastLayout = layout;
-    Layouts.push_back(layout.ValueRows);
-  }
-  void RepaintView() override { ++Repaints; }
-
-  std::string Result(int row, TEvalColumn column) { return Results[{row, column}]; }
-  bool AllResultsAre(const std::string& text) {
-    for (int row = 1; row <= 3; ++row)
-      for (TEvalColumn c : {TEvalColumn::Value, TEvalColumn::Derivative, TEvalColumn::Integral})
-        if (Result(row, c) != text) return false;
-    return true;
-  }
-};
 
 class EvalPanelTest : public EvalTest {
  protected:
@@ -98,6 +56,35 @@ TEST_F(EvalPanelTest, AFloatingPointErrorShowsQuestionMarks) {
   fake.Inputs[TEvalInput::To1] = "2";
   EXPECT_TRUE(logic.EvaluateAll(true, true));
   EXPECT_EQ(fake.Result(1, TEvalColumn::Value), "0.5");
+}
+
+TEST_F(EvalPanelTest, ResultsTooSmallToHoldAreZeros) {
+  // The bell curve far out: its value and slope are 0, not a failure.
+  Target(1, {"exp(-x*x)"});
+  const struct {
+    const char* point;
+    const char* from;
+    const char* to;
+    const char* value;
+    const char* derivative;
+    const char* integral;
+  } cases[] = {
+      // The integral is the square root of pi, shown to five digits.
+      {"150", "-10", "10", "0", "0", "1.7725"},
+      // Over [-200, 200] most samples vanish; the rule's step of 2 gives
+      // 1.4310170408337 (worked out to 30 digits apart from the program).
+      {"0", "-200", "200", "1", "0", "1.431"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    fake.Inputs[TEvalInput::Var1] = c.point;
+    fake.Inputs[TEvalInput::From1] = c.from;
+    fake.Inputs[TEvalInput::To1] = c.to;
+    EXPECT_TRUE(logic.EvaluateAll(true, true));
+    EXPECT_EQ(fake.Result(1, TEvalColumn::Value), c.value);
+    EXPECT_EQ(fake.Result(1, TEvalColumn::Derivative), c.derivative);
+    EXPECT_EQ(fake.Result(1, TEvalColumn::Integral), c.integral);
+  }
 }
 
 TEST_F(EvalPanelTest, AVanishedTargetLeavesThePanelWithoutOne) {

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "ExactDecimal.h"
 #include "app/model/MainU_FuncFile.h"
+#include "app/model/MainU_TNValue.h"
 
 using namespace kx;
 
@@ -236,15 +238,34 @@ TEST(FuncFile, RealsAreTwentyThreeCharactersOfFifteenDigits) {
 }
 
 TEST(FuncFile, RealsReadInTheirFormsAndOnlyThose) {
+  // Points, divided differences and coefficients: the nearest 80-bit real,
+  // beyond its range the largest one.
+  for (const char* text : {"-1.50000000000000E+0001", "1.5", "+2", ".5e1", "7.", "1e-400", "1.79769313486232E+0308",
+                           "-1.79769313486232E+0308", "1.00000000000000E+1000", "1e-4000"}) {
+    long double value = 0;
+    EXPECT_TRUE(TryParseFuncFileReal(text, value)) << text;
+    EXPECT_TRUE(exactdecimal::IsNearest(text, value));
+  }
+  // The nine range fields: the nearest 64-bit float, beyond its range the
+  // largest one.
   const struct {
     const char* text;
-    long double value;
-  } good[] = {
-      {"-1.50000000000000E+0001", -15}, {"1.5", 1.5}, {"+2", 2}, {".5e1", 5}, {"7.", 7}, {"1e-400", 0},
+    double value;
+  } ranges[] = {
+      {"-1.50000000000000E+0001", -15}, {"1.00000000000000E-0001", 0.1}, {"1e-400", 0},
       {"1.79769313486232E+0308", DBL_MAX}, {"-1.79769313486232E+0308", -DBL_MAX}, {"1e99999", DBL_MAX},
       {"INF", kInf}, {"-inf", -kInf},
   };
-  for (const auto& c : good) {
+  for (const auto& c : ranges) {
+    double value = 0;
+    EXPECT_TRUE(TryParseFuncFileReal(c.text, value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  const struct {
+    const char* text;
+    long double value;
+  } reals[] = {{"1e99999", LDBL_MAX}, {"-1e99999", -LDBL_MAX}, {"1e-99999", 0}, {"INF", kInf}, {"-inf", -kInf}};
+  for (const auto& c : reals) {
     long double value = 0;
     EXPECT_TRUE(TryParseFuncFileReal(c.text, value)) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
@@ -254,9 +275,38 @@ TEST(FuncFile, RealsReadInTheirFormsAndOnlyThose) {
   EXPECT_TRUE(std::isnan(nan));
   for (const char* bad : {"", "-", ".", "1.5x", "--1", "E5", "1.5E", "1,5", " 1.5", "0x10", "INFINITY", "1e+"}) {
     long double value = 42;
+    double range = 42;
     EXPECT_FALSE(TryParseFuncFileReal(bad, value)) << bad;
+    EXPECT_FALSE(TryParseFuncFileReal(bad, range)) << bad;
     EXPECT_EQ(value, 42) << bad;
+    EXPECT_EQ(range, 42) << bad;
   }
+}
+
+TEST(FuncFile, DataBeyondTheRangeOfA64BitFloatComesBackWhole) {
+  // As typed into the data table; each is written to 15 digits and reads
+  // back as the 80-bit real nearest to what the file says.
+  Lists l;
+  TFuncRec& f = l.AddData(2, {{0.1L, 1e400L}, {1e-4000L, -3.4e-4932L}, {1.18e4932L, 0.1L}});
+  f.TyHieu = {1e400L, -1e-4000L};
+  TFuncRec& g = l.AddData(3, {{1, 2}, {3, 4}});
+  g.BacPT = 1, g.HeSo = {-3.4e-4932L, 1.18e4932L};
+  const std::string text = l.Text();
+  TFuncFileRecords records;
+  ASSERT_TRUE(ReadFuncListText(text, records));
+  std::vector<long double> read;
+  for (const TTNPoint& p : records.Section2D.at(0).TNPoints) read.push_back(p.X), read.push_back(p.Y);
+  for (long double v : records.Section2D.at(0).TyHieu) read.push_back(v);
+  for (long double v : records.Section2D.at(1).HeSo) read.push_back(v);
+  const std::vector<long double> written = {0.1L, 1e400L, 1e-4000L, -3.4e-4932L, 1.18e4932L, 0.1L,
+                                            1e400L, -1e-4000L, -3.4e-4932L, 1.18e4932L};
+  ASSERT_EQ(read.size(), written.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    const std::string real = FuncFileReal(written[i]);
+    EXPECT_NE(text.find(real), std::string::npos) << real;
+    EXPECT_TRUE(exactdecimal::IsNearest(real, read[i])) << i;
+  }
+  EXPECT_EQ(FromRecords(records).Text(), text);
 }
 
 TEST(FuncFile, LargestAndNonFiniteValuesRoundTrip) {
@@ -274,8 +324,10 @@ TEST(FuncFile, LargestAndNonFiniteValuesRoundTrip) {
   EXPECT_EQ(surface.Step1, kInf);
   EXPECT_EQ(surface.RelX, -kInf);
   EXPECT_TRUE(std::isnan(surface.RelY));
+  // A point is 80-bit: the text's own value, above the largest 64-bit one.
   const TFuncRec& data = records.Section2D.at(0);
-  EXPECT_EQ(data.TNPoints[0].X, DBL_MAX);
+  EXPECT_TRUE(exactdecimal::IsNearest(" 1.79769313486232E+0308", data.TNPoints[0].X));
+  EXPECT_GT(data.TNPoints[0].X, DBL_MAX);
   EXPECT_EQ(data.TNPoints[0].Y, -kInf);
   EXPECT_TRUE(std::isnan(data.TNPoints[1].X));
   EXPECT_EQ(FromRecords(records).Text(), text);
@@ -342,13 +394,13 @@ TEST(FuncFile, HostileFilesAreFormatErrors) {
       {"real with a comma", FormulaFile(kGoodHead, {"-15,0", kPlus15, kHundredth, kMinus15, kPlus15, kHundredth,
                                                     kZero, kZero, kZero})},
       {"negative points", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=-1\r\n")},
-      {"points beyond the bound", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=" + std::to_string(MaxFilePoints + 1) +
+      {"points beyond the bound", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=" + std::to_string(MaxFileValues + 1) +
                                            "\r\n")},
+      {"interpolation without points", DataFile("DrawType=2\r\nBacPT=0\r\nTNCount=0\r\nTyHieu=-1\r\n")},
+      {"fit of a degree below -1", DataFile("DrawType=3\r\nBacPT=-2\r\n" + points2 + "HeSo=-1\r\n")},
       {"points beyond 32 bits", DataFile("DrawType=0\r\nBacPT=0\r\nTNCount=4294967298\r\n1 2\r\n3 4\r\n")},
       {"draw type -1", DataFile("DrawType=-1\r\nBacPT=0\r\n" + points2)},
       {"draw type 4", DataFile("DrawType=4\r\nBacPT=0\r\n" + points2)},
-      {"interpolation through one point", DataFile("DrawType=2\r\nBacPT=0\r\nTNCount=1\r\n1 2\r\nTyHieu=0\r\n")},
-      {"fit of degree 0", DataFile("DrawType=3\r\nBacPT=0\r\n" + points2 + "HeSo=1\r\n1\r\n")},
       {"fit of the largest degree", DataFile("DrawType=3\r\nBacPT=2147483647\r\n" + points2 + "HeSo=-2147483648\r\n")},
       {"differences miscounted", DataFile("DrawType=2\r\nBacPT=0\r\n" + points2 + "TyHieu=2\r\n1\r\n2\r\n")},
       {"coefficients miscounted", DataFile("DrawType=3\r\nBacPT=1\r\n" + points2 + "HeSo=3\r\n1\r\n2\r\n3\r\n")},
@@ -381,4 +433,51 @@ TEST(FuncFile, LineWidthsOutsideOneToFiveAreBroughtInside) {
         << c.width;
     EXPECT_EQ(records.Section2D.at(0).LineWidth, c.read) << c.width;
   }
+}
+
+TEST(FuncFile, EveryDataRecordWhoseCountsMatchReads) {
+  // Counts as the record's own: TNCount - 1 divided differences, BacPT + 1
+  // coefficients, for any number of points and any degree.
+  std::string degree150 = "DrawType=3\r\nBacPT=150\r\nTNCount=2\r\n0 1\r\n1 2\r\nHeSo=151\r\n";
+  for (int k = 0; k < 150; ++k) degree150 += " 0\r\n";
+  degree150 += " 2\r\n";
+  const struct {
+    const char* what;
+    std::string lines;
+    long double at, value;  // the record's value there
+  } cases[] = {
+      {"interpolation through one point", "DrawType=2\r\nBacPT=0\r\nTNCount=1\r\n1 2\r\nTyHieu=0\r\n", 5, 2},
+      {"fit of degree 0", "DrawType=3\r\nBacPT=0\r\nTNCount=2\r\n1 2\r\n3 4\r\nHeSo=1\r\n 3\r\n", 7, 3},
+      {"fit of degree 150", degree150, 1.01L, 2 * std::pow(1.01L, 150)},
+      {"fit of degree -1, no coefficients", "DrawType=3\r\nBacPT=-1\r\nTNCount=1\r\n1 2\r\nHeSo=0\r\n", 1,
+       std::numeric_limits<long double>::quiet_NaN()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = DataFile(c.lines);
+    TFuncFileRecords records;
+    ASSERT_TRUE(ReadFuncListText(text, records));
+    const TFuncRec& f = records.Section2D.at(0);
+    const long double value = TNValueAt(f, c.at);
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(value));
+    else
+      EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.value), 1e-15 * std::fabs(static_cast<double>(c.value)));
+    // What the writer makes of it reads again.
+    EXPECT_TRUE(Reads(FromRecords(records).Text()));
+  }
+}
+
+TEST(FuncFile, ATableOfManyPointsIsWrittenAsItReadsBack) {
+  // Far more points than a teacher types, and still fewer than the reader takes.
+  Lists l;
+  std::vector<TTNPoint> points;
+  for (int i = 0; i < 25000; ++i) points.push_back({i * 0.001L, std::sin(i * 0.001L)});
+  TFuncRec& f = l.AddData(2, points);
+  f.TyHieu.assign(points.size() - 1, 0.5L);
+  TFuncFileRecords records;
+  ASSERT_TRUE(ReadFuncListText(l.Text(), records));
+  ASSERT_EQ(records.Section2D.at(0).TNCount(), 25000);
+  EXPECT_EQ(records.Section2D.at(0).TyHieu.size(), 24999u);
+  EXPECT_EQ(records.Section2D.at(0).TNPoints[24999].X, 24.999L);
 }

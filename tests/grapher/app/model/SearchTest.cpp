@@ -1,28 +1,35 @@
 // The root and extremum searches without windows: results against values
 // computed independently, every message, the stop by a click through the
-// message pump, and data records.
+// message pump, data records, and a search left by an exception. Every
+// evaluation goes through the panel's own logic, as in the program.
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EvalFixture.h"
+#include "EvalPanelFake.h"
 #include "app/model/MainU_Eval.h"
 #include "app/model/MainU_Search.h"
 
 namespace kx {
 namespace {
 
-// Evaluates as the panel does; records messages, repaints and pump calls.
+// Evaluates through the panel's own logic, as the main window does, on a
+// panel of plain texts; records messages, repaints and pump calls. Evaluate
+// throws at call ThrowAt (0: never).
 class FakeHost : public TSearchHost {
  public:
-  FakeHost(TFuncModel& model, TEvalState& eval) : model_(model), eval_(eval) {}
+  FakeHost(TFuncModel& model, TEvalState& eval) : eval_(eval), logic_(model, view_, eval, panel_) {
+    panel_.Logic = &logic_;
+  }
   bool Evaluate(bool shown) override {
-    ++Evaluations;
+    if (++Evaluations == ThrowAt) throw std::runtime_error("the panel failed");
     if (shown) Shown.push_back(eval_.EvalVar1);
-    return EvalTarget(model_, eval_) && EvaluateStep(model_, eval_, shown);
+    return logic_.EvaluateAll(false, shown);
   }
   void RepaintView() override { ++Repaints; }
   void ProcessMessages() override {
@@ -39,16 +46,20 @@ class FakeHost : public TSearchHost {
     Messages.push_back(text);
   }
   void SearchEnded() override { ++Ended; }
+  // What the panel shows in the value edit of a formula's row.
+  std::string ShownValue(int row) { return panel_.Result(row, TEvalColumn::Value); }
 
   std::function<void(int call)> Pump;
   std::vector<std::string> Messages;
   std::vector<long double> Shown;
-  int Evaluations = 0, Repaints = 0, Pumps = 0, Ended = 0;
+  int Evaluations = 0, Repaints = 0, Pumps = 0, Ended = 0, ThrowAt = 0;
   bool Hourglass = false, HourglassShown = false;
 
  private:
-  TFuncModel& model_;
   TEvalState& eval_;
+  TViewState view_;
+  FakePanel panel_;
+  TEvalPanel logic_;
 };
 
 class SearchTest : public EvalTest {
@@ -304,6 +315,73 @@ TEST_F(SearchTest, CommandsOnlyStopARunningSearch) {
   eval.SearchRunning = true;
   EXPECT_TRUE(StopSearchInstead(eval));
   EXPECT_TRUE(eval.StopSearch);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(SearchTest, AnExceptionLeavesNoSearchRunning) {
+  // Whatever way a search is left, the commands that only ask a running
+  // search to stop work again, and the cursor is the arrow.
+  const struct {
+    const char* what;
+    int throwAt;
+    std::function<void(TSearch&)> run;
+  } cases[] = {
+      {"root, at its first display", 1, [](TSearch& s) { s.FindRoot(); }},
+      {"root, in the scan", 4, [](TSearch& s) { s.FindRoot(); }},
+      {"extremum", 3, [](TSearch& s) { s.FindExtremum(true); }},
+      {"point extremum", 1, [](TSearch& s) { s.PointExtremum(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Count2D = 0;
+    if (std::string(c.what) == "point extremum")
+      DataTarget({{0, 3}, {1, 1}}, 0);
+    else
+      Target(1, {"x*x-2"});
+    eval.EvalVar1 = 1;
+    FakeHost failing(model, eval);
+    TSearch s(model, eval, failing);
+    failing.ThrowAt = c.throwAt;
+    EXPECT_THROW(c.run(s), std::runtime_error);
+    EXPECT_TRUE(failing.HourglassShown || std::string(c.what) == "point extremum");
+    EXPECT_FALSE(eval.SearchRunning);
+    EXPECT_FALSE(failing.Hourglass);
+    EXPECT_FALSE(StopSearchInstead(eval));
+  }
+}
+
+TEST_F(SearchTest, ASearchStartsFromTheValuesWhenTheIntegralFails) {
+  // The panel's limits are 0 and 0, where ln has no value: the shown
+  // evaluation fails, yet the values at the point are there to start from.
+  for (bool findMin : {true, false}) {
+    SCOPED_TRACE(findMin);
+    FakeHost& fresh = Row(findMin ? "(x-2)*(x-2)+0*ln(x)" : "1-(x-2)*(x-2)+0*ln(x)", 3);
+    RowSearch().FindExtremum(findMin);
+    EXPECT_TRUE(fresh.Messages.empty());
+    EXPECT_TRUE(eval.SearchHit);
+    EXPECT_NEAR(static_cast<double>(eval.EvalVar1), 2, 1e-4);
+  }
+  FakeHost& fresh = Row("ln(x)-ln(2)", 3);
+  RowSearch().FindRoot();
+  EXPECT_TRUE(fresh.Messages.empty());
+  // The refinement ends where |f| <= 1e-7, f rising by 1/2 a unit there.
+  EXPECT_NEAR(static_cast<double>(eval.EvalVar1), 2, 2.5e-7);
+}
+
+TEST_F(SearchTest, AFailedStepShowsQuestionMarksAndKeepsTheLastValues) {
+  // sqrt has no value left of 0: the scan from 0.05 steps to -0.05, where
+  // the panel shows "???" and keeps what it had; the search says why.
+  FakeHost& fresh = Row("sqrt(x)+1", 0.05L);
+  RowSearch().FindRoot();
+  ASSERT_EQ(fresh.Messages.size(), 1u);
+  EXPECT_EQ(fresh.Messages[0], RootOverflowText);
+  EXPECT_NEAR(static_cast<double>(eval.EvalF[1]), 1 + std::sqrt(0.05), 1e-12);
+  EXPECT_EQ(fresh.ShownValue(1), "???");
 }
 
 }  // namespace

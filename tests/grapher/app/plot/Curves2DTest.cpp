@@ -79,9 +79,9 @@ TEST_F(Curves2D, StepsBelowTheSmallestWalkByItAndAlwaysForward) {
 
 TEST_F(Curves2D, AStepThatNoLongerChangesTheVariableEndsTheWalk) {
   // At 1e17 a step of 1 is below half a unit in the last place: t stays.
-  const TFuncRec& polar = AddRecord(3, {"1"}, 1e17, 2e17, 1);
+  const TFuncRec& polar = AddRecord(3, {"1"}, 1e17, 1e17 + 1e5, 1);
   EXPECT_EQ(DrawCurve2D(Plot(), polar, emitter), 1);
-  const TFuncRec& plane = AddRecord(5, {"sin(t)", "cos(t)"}, -1e17, 1e17, 0.5);
+  const TFuncRec& plane = AddRecord(5, {"sin(t)", "cos(t)"}, -1e17, -1e17 + 1e5, 0.5);
   EXPECT_EQ(DrawCurve2D(Plot(), plane, emitter), 1);
 }
 

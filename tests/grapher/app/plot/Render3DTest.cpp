@@ -94,12 +94,18 @@ TEST_F(Render3DTest, APoleLeavesAGapInsteadOfAWall) {
 
 TEST_F(Render3DTest, ASampleWithoutAValueDropsItsRow) {
   // ln(x) has no value at 0 and below: the rows from -1 to 0 fail, and with
-  // them the strip that would join row 0 to row 1.
-  AddSpace(7, {"ln(x)+y"}, -1, 3, 1, 0, 1, 1);
-  Draw3D(Plot3D(), emitter);
-  ASSERT_EQ(emitter.Primitives.size(), 2u);
-  EXPECT_EQ(emitter.Primitives[0].Vertices3[1][0], 1);
-  EXPECT_EQ(emitter.Primitives[1].Vertices3[0][0], 3);
+  // them the strip that would join row 0 to row 1. So do rows whose values
+  // the scene's single precision cannot hold.
+  for (const char* formula : {"ln(x)+y", "y+exp(100-200*x)"}) {
+    SCOPED_TRACE(formula);
+    model.Count3D = 0;
+    emitter.Clear();
+    AddSpace(7, {formula}, -1, 3, 1, 0, 1, 1);
+    Draw3D(Plot3D(), emitter);
+    ASSERT_EQ(emitter.Primitives.size(), 2u);
+    EXPECT_EQ(emitter.Primitives[0].Vertices3[1][0], 1);
+    EXPECT_EQ(emitter.Primitives[1].Vertices3[0][0], 3);
+  }
 }
 
 TEST_F(Render3DTest, TheSpaceCurveStopsBeforeItsEnd) {
@@ -127,12 +133,12 @@ TEST_F(Render3DTest, InvertedAndStallingRangesEnd) {
   } cases[] = {
       {"curve, start above end", 6, 1, 0, 0.3, 0, 0, 1, 1, 0},
       {"curve, negative step", 6, 0, 1, -0.25, 0, 0, 1, 1, 5},
-      {"curve, step lost in the start", 6, 1e17, 2e17, 1, 0, 0, 1, 1, 1},
+      {"curve, step lost in the start", 6, 1e17, 1e17 + 1e5, 1, 0, 0, 1, 1, 1},
       {"surface, one row", 7, 0, 0, 1, 0, 3, 1, 0, 0},
       {"surface, first range inverted", 7, 3, 0, 1, 0, 3, 1, 0, 0},
       {"surface, second range inverted", 7, 0, 3, 1, 3, 0, 1, 0, 0},
-      {"surface, second range stalls", 7, 0, 2, 1, 1e17, 2e17, 1, 2, 4},
-      {"surface, first range stalls", 7, 1e17, 2e17, 1, 0, 3, 1, 0, 0},
+      {"surface, second range stalls", 7, 0, 2, 1, 1e17, 1e17 + 1e5, 1, 2, 4},
+      {"surface, first range stalls", 7, 1e17, 1e17 + 1e5, 1, 0, 3, 1, 0, 0},
       {"surface, zero steps", 7, 0, 0.002, 0, 0, 0.002, 0, 2, 12},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,8 @@
 // chooser's template, each in its saved picture.
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "EndToEndFixture.h"
 #include "app/model/MainU_Funcs.h"
@@ -159,4 +161,78 @@ TEST_F(AddFunction, CircleTemplateFromTheChooser) {
   for (double t = 0.3; t < 6.2; t += 0.7)
     EXPECT_TRUE(ColourNear(picture, 305 + 20 * (1 + 3 * std::cos(t)), 200 - 20 * (-2 + 3 * std::sin(t)), colour))
         << "circle at t " << t;
+}
+
+namespace {
+
+// A message box of this process with that caption, once it shows; nullptr
+// after ten seconds without one.
+HWND WaitForMessageBox(const char* caption) {
+  for (int tries = 0; tries < 400; ++tries) {
+    HWND box = FindWindowA("#32770", caption);
+    DWORD pid = 0;
+    if (box) GetWindowThreadProcessId(box, &pid);
+    if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) return box;
+    Sleep(25);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(AddFunction, ADataRecordKeptAsNewInAFullListStaysInItsDialog) {
+  MakeDataDialog();
+  ShowWindow();
+  TFuncModel& model = FuncModel();
+  for (int i = 1; i < MaxFuncs; ++i) AddThroughDriver("x", 0xFF0000, ("f" + std::to_string(i)).c_str());
+  TFuncRec& data = model.CurFunc;
+  data = TFuncRec();
+  data.FuncType = TNKind, data.FuncName = "Nhiet do", data.LineWidth = 1, data.Color = ColorTable2D[1];
+  data.Shown = true;
+  data.TNPoints = {{0, 1}, {1, 3}, {2, 7}};
+  data.DrawType = 1;
+  model.IsNewFunc = true;
+  ASSERT_TRUE(form_->Driver().AddOrEditFunc(0, true));
+  ASSERT_EQ(model.Count2D, MaxFuncs);
+  Find<TkvCheckListBox>("FuncListBox")->SetItemIndex(MaxFuncs - 1);
+
+  // The teacher edits the table, ticks "Hàm mới" and presses "Đồng ý": the
+  // message box answers, the dialog stays with all that was typed; unticked,
+  // "Đồng ý" replaces the entry.
+  std::string boxText;
+  testsupport::Picture screen;
+  dialogtesting::ModalScript script;
+  script.Then(*TNForm, [&] {
+    Named<TkvEdit>(*TNForm, "edFuncName").SetText("Nhiet do buoi chieu");
+    Named<TValueListEditor>(*TNForm, "TNVal").Strings()->Add("3=13");
+    dialogtesting::Click(Named<TkvCheckBox>(*TNForm, "cbNewF"));
+    std::thread answer([&] {
+      HWND box = WaitForMessageBox("Thong bao");
+      if (!box) return;
+      Sleep(500);  // painted
+      char text[256] = {};
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      boxText = text;
+      screen = testsupport::CaptureWindow(GetDesktopWindow());
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    dialogtesting::Click(Named<TkvButton>(*TNForm, "btnOK"));
+    answer.join();
+    EXPECT_EQ(TNForm->ModalResult(), mrNone);
+    EXPECT_EQ(Named<TkvEdit>(*TNForm, "edFuncName").Text(), "Nhiet do buoi chieu");
+    EXPECT_EQ(Named<TValueListEditor>(*TNForm, "TNVal").Strings()->Count(), 4);
+    testsupport::PumpUntil([] { return false; }, 500);
+    testsupport::SavePng(testsupport::CaptureWindow(GetDesktopWindow()), "end_to_end_data_full_list_after.png");
+    dialogtesting::Click(Named<TkvCheckBox>(*TNForm, "cbNewF"));
+    dialogtesting::Click(Named<TkvButton>(*TNForm, "btnOK"));
+  });
+  script.Run([&] { Click(*Find<TkvButton>("BtnEditFunc")); });
+  EXPECT_EQ(boxText, "Chuong trinh chi cho phep toi da 20 ham so");
+  testsupport::SavePng(screen, "end_to_end_data_full_list_message.png");
+
+  ASSERT_EQ(model.Count2D, MaxFuncs);
+  const TFuncRec& entry = model.List2D[MaxFuncs];
+  EXPECT_EQ(entry.FuncName, "Nhiet do buoi chieu");
+  ASSERT_EQ(entry.TNCount(), 4);
+  EXPECT_EQ(entry.TNPoints[3].Y, 13);
 }

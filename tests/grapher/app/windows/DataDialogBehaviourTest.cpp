@@ -342,3 +342,34 @@ TEST_F(DataDialogAtWork, OkStoresOnlyWhatReads) {
   EXPECT_TRUE(FuncModel().SaveAsNew);
   FuncModel().SaveAsNew = false;
 }
+
+TEST_F(DataDialogAtWork, AsANewFunctionInAFullListTheDialogStaysOpen) {
+  // An edited record ticked "Hàm mới" while the plane list holds 20: OK says
+  // why and keeps everything typed; unticked, OK replaces the entry.
+  TFuncModel& model = FuncModel();
+  model.Count2D = MaxFuncs;
+  model.IsNewFunc = false;
+  Cur().TNPoints = {{0, 1}, {1, 3}};
+  Cur().DrawType = 2;
+  form_->PrepareTNDialog();
+  evaltn::ShowAndSettle(*form_);
+  Find<TkvEdit>("edFuncName")->SetText("Nhiet do buoi chieu");
+  Type({{"2", "7"}, {"0", "1"}, {"1", "3"}});
+  evaltn::Click(*Find<TkvCheckBox>("cbNewF"));
+  form_->SetModalResult(mrNone);
+  Press("btnOK");
+  EXPECT_EQ(form_->ModalResult(), mrNone);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"Chuong trinh chi cho phep toi da 20 ham so / Thong bao"}));
+  EXPECT_FALSE(model.SaveAsNew);
+  EXPECT_EQ(Find<TkvEdit>("edFuncName")->Text(), "Nhiet do buoi chieu");
+  EXPECT_EQ(TableRows(), (Rows{{"0", "1"}, {"1", "3"}, {"2", "7"}}));
+  EXPECT_TRUE(Checked("cbNewF"));
+
+  evaltn::Click(*Find<TkvCheckBox>("cbNewF"));
+  Press("btnOK");
+  EXPECT_EQ(form_->ModalResult(), mrOk);
+  EXPECT_FALSE(model.SaveAsNew);
+  EXPECT_EQ(Cur().FuncName, "Nhiet do buoi chieu");
+  EXPECT_EQ(Cur().TyHieu, (std::vector<long double>{4, 1}));
+  model.Count2D = 0;
+}

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "EvalPanelFixture.h"
 #include "scene/GLWin32Viewer.h"
@@ -198,6 +199,61 @@ TEST_F(EvalPanelWindows, FloatingWindowTypingAndShading) {
   EXPECT_FALSE(ViewState().EvalPanelFloating);
   EXPECT_EQ(form_->Width(), std::min(closedWidth + 191, Screen->Width()));
   EXPECT_EQ(ViewState().ViewW, form_->ClientWidth() - 8 - 190);
+}
+
+TEST_F(EvalPanelWindows, GroupsStackByTheirHeights) {
+  // From the form resources: docked, the variable and limit groups stand at
+  // 8; floating, the variable group at 28, the value and limit groups at 6.
+  // Docked: value = variable bottom + 7, derivative = value bottom + 7,
+  // "Tìm Max" = derivative bottom + 15, "Tìm nghiệm" 50 below, integral =
+  // limit bottom + 7. Floating: derivative = value bottom + 7, "Tìm Max" =
+  // variable bottom + 10, the page 33 + the largest of the derivative's
+  // bottom, "Tìm nghiệm"'s top + 40 and the larger of the limit and integral
+  // heights + 6, the window 28 more.
+  const struct {
+    int32_t kind;
+    std::vector<const char*> formulas;
+    int value, deriv, max, root, integral;                  // docked tops
+    int floatDeriv, floatMax, floatRoot, page, frame;       // floating
+  } cases[] = {
+      {1, {"x*x"}, 70, 132, 202, 252, 131, 68, 93, 143, 216, 244},
+      {5, {"cos(t)", "sin(t)"}, 70, 164, 266, 316, 131, 100, 93, 143, 220, 248},
+      {7, {"x*y"}, 104, 166, 268, 318, 230, 68, 127, 177, 254, 282},
+      {8, {"u", "v", "u*v"}, 104, 232, 368, 418, 230, 134, 127, 177, 288, 316},
+  };
+  ShowWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TFuncRec& f = FuncModel().CurFunc;
+    f = TFuncRec();
+    f.FuncType = c.kind, f.Shown = true, f.LineWidth = 1, f.FuncName = "f";
+    f.First1 = f.First2 = -1, f.Last1 = f.Last2 = 1, f.Step1 = f.Step2 = 0.5;
+    for (size_t j = 0; j < c.formulas.size(); ++j) f.Func[static_cast<int>(j) + 1] = c.formulas[j];
+    FuncModel().IsNewFunc = true;
+    ASSERT_TRUE(form_->Driver().AddOrEditFunc(0, true));
+    Select(0);
+    Click(*Find<TkvButton>("btnEval"));
+    auto top = [](TComponent& window, const char* name) { return As<TControl>(window.FindComponent(name))->Top(); };
+    EXPECT_EQ(top(*form_, "gbEvalF"), c.value);
+    EXPECT_EQ(top(*form_, "gbEvalDF"), c.deriv);
+    EXPECT_EQ(top(*form_, "btnEvalMax"), c.max);
+    EXPECT_EQ(top(*form_, "btnEvalMin"), c.max);
+    EXPECT_EQ(top(*form_, "btnEvalZ"), c.root);
+    EXPECT_EQ(top(*form_, "gbTF"), c.integral);
+
+    Click(*Find<TkvButton>("btnEvalForm"));
+    EXPECT_EQ(top(*EvalForm, "gbEvalDF"), c.floatDeriv);
+    EXPECT_EQ(top(*EvalForm, "btnEvalMax"), c.floatMax);
+    EXPECT_EQ(top(*EvalForm, "btnEvalMin"), c.floatMax);
+    EXPECT_EQ(top(*EvalForm, "btnEvalZ"), c.floatRoot);
+    EXPECT_EQ(As<TkvPageControl>(EvalForm->FindComponent("pgEval"))->Height(), c.page);
+    EXPECT_EQ(TkvForm::FindOn(EvalForm)->Height(), c.frame);
+    testsupport::SavePng(testsupport::CaptureWindow(EvalForm->Handle()),
+                         "eval_panel_floating_kind" + std::to_string(c.kind) + ".png");
+    EvalForm->Close();
+    Drain();
+    Click(*Find<TkvButton>("BtnDelFunc"));
+  }
 }
 
 TEST_F(EvalPanelWindows, EditAndDeleteReachThePanel) {

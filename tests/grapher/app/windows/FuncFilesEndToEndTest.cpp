@@ -251,6 +251,32 @@ TEST_F(FuncFiles, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
   if (left != INVALID_HANDLE_VALUE) FindClose(left);
 }
 
+TEST_F(FuncFiles, ListsTooLargeToLoadAreNotSaved) {
+  // No list the dialogs make comes near the bound: a long name stands in for
+  // records of a million points.
+  ShowWindow();
+  AddThroughDriver("x", 0xFF0000, "f");
+  FuncModel().List2D[1].FuncName.assign(static_cast<size_t>(MaxFuncFileSize), 'n');
+  {
+    std::ofstream out(kListFile, std::ios::binary);
+    out << "old";
+  }
+  WarningLog log;
+  form_->UseDialogs(&log);
+  form_->ChooseSaveFile = [](std::string& name) {
+    name = kListFile;
+    return true;
+  };
+  Click(*Find<TkvButton>("btnSave"));
+  form_->UseDialogs(nullptr);
+  EXPECT_EQ(log.warnings, (std::vector<std::string>{FuncFileTooLargeText}));
+  EXPECT_EQ(ReadText(kListFile), "old");
+  // A name a dialog gives saves as before.
+  FuncModel().List2D[1].FuncName = "f";
+  Click(*Find<TkvButton>("btnSave"));
+  EXPECT_NE(ReadText(kListFile).find("\r\nFuncName=f\r\n"), std::string::npos);
+}
+
 TEST_F(FuncFiles, AFileNamedOnTheCommandLineIsLoadedAtStart) {
   TFuncList list2D, list3D;
   TFuncRec& f = list3D[1];

@@ -4,10 +4,16 @@
 // real buttons with fake dialogs. Screenshots stay in the test folder.
 #include "MainWindowFixture.h"
 
+#include <dlgs.h>
+
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/model/MainU_View.h"
+#include "framework/windows/Dialogs.h"
 #include "scene/GLObjects.h"
 #include "scene/GLStageCamera.h"
 #include "scene/GLWin32Viewer.h"
@@ -386,4 +392,32 @@ TEST_F(MainWindow, TheEmptyWindowOnScreen) {
     const POINT at = testsupport::InCapture(form_->Handle(), button->ClientToScreen(POINT{0, 0}));
     EXPECT_EQ(testsupport::DifferingPixels(shot, at, painted), 0);
   }
+}
+
+TEST_F(MainWindow, TheSaveDialogAddsTheExtensionOnceAndStaysOffTheRecentList) {
+  ShowWindow();
+  EXPECT_TRUE(Find<kx::TSaveDialog>("SaveFuncFileDlg")->Options().Contains(kx::ofDontAddToRecent));
+  // The teacher types a name without an extension and presses Save.
+  std::thread answer([] {
+    for (int tries = 0; tries < 400; ++tries) {
+      HWND box = FindWindowA("#32770", "Luu file text chua danh sach ham so");
+      DWORD pid = 0;
+      if (box) GetWindowThreadProcessId(box, &pid);
+      if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) {
+        // The name box: the Explorer dialog's combo box, or the older edit.
+        if (!SetDlgItemTextA(box, cmb13, "bang_do_am")) SetDlgItemTextA(box, edt1, "bang_do_am");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(25);
+    }
+  });
+  std::string name;
+  const bool chosen = form_->ChooseSaveFile(name);
+  answer.join();
+  ASSERT_TRUE(chosen);
+  // In the system's form, without a dot (Wine forgives one, not every system does).
+  EXPECT_EQ(Find<kx::TSaveDialog>("SaveFuncFileDlg")->DefaultExt(), "fls");
+  const std::string ending = "\\bang_do_am.fls";
+  EXPECT_EQ(name.substr(name.size() - std::min(name.size(), ending.size())), ending) << name;
 }

@@ -126,6 +126,9 @@ TEST(Templates, ARefusedAttemptLeavesWhatItWrote) {
       {"empty", TTemplate::Ellipse, {"3", "", "1", "1"}, 5, 3},
       {"letters", TTemplate::Sphere, {"1", "x", "1", "1"}, 8, 0},
       {"first field", TTemplate::Cone, {"a", "1", "1"}, 8, 0},
+      // Beyond the largest single (about 3.4028235E38).
+      {"radius beyond a single", TTemplate::Circle, {"1e39", "2", "3.5e38"}, 5, 1e39},
+      {"negative, beyond a single", TTemplate::Sphere, {"1", "-1e300", "1", "1"}, 8, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,6 +153,9 @@ TEST(Templates, ARefusedAttemptLeavesWhatItWrote) {
   EXPECT_TRUE(ApplyTemplate(f, TTemplate::Circle, true, {"0", "0", "0"}));
   EXPECT_TRUE(ApplyTemplate(f, TTemplate::QuadraticOverLinear, true, {"1", "1", "1", "0", "0"}));
   EXPECT_EQ(f.Func[1], "(1*x*x+1*x+1)/(0*x+0)");
+  // The largest singles themselves pass.
+  EXPECT_TRUE(ApplyTemplate(f, TTemplate::Circle, true, {"0", "0", "3.4e38"}));
+  EXPECT_TRUE(ApplyTemplate(f, TTemplate::Circle, true, {"0", "0", "-3.4e38"}));
 }
 
 TEST(Templates, TheFormOfEachTemplate) {

@@ -166,6 +166,13 @@ TEST_F(Behaviour, MessageHookSeesQueuedMessagesAndCanStopThem) {
 
 TEST_F(Behaviour, CommonDialogsAndTheMessageBox) {
   EXPECT_EQ(FilterToSystemForm("Function List (*.fls)|*.fls"), std::string("Function List (*.fls)\0*.fls\0\0", 29));
+  // Each option is its system flag; the Explorer look always.
+  EXPECT_EQ(OpenFileFlags({}), DWORD{OFN_EXPLORER});
+  EXPECT_EQ(OpenFileFlags({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing, ofDontAddToRecent}),
+            DWORD{OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
+                  OFN_DONTADDTORECENT});
+  EXPECT_EQ(OpenFileFlags({ofReadOnly, ofNoChangeDir, ofFileMustExist}),
+            DWORD{OFN_EXPLORER | OFN_READONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST});
 
   form_->Show();
   Settle();
