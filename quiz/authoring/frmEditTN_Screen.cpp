@@ -63,6 +63,11 @@ void Screen::CreateControls() {
   }
   DHTML.Create(*this, 120, 600, tq::Place{11655, 15015}.Of(s), tq::Place{7455, 10095}.Of(s));
 
+  // The teacher's own bank: its sound and video open wherever they lie.
+  DHTML.SetMediaAnywhere(true);
+  DHTML.OnOpenFailed = [this](const std::wstring& file, DWORD error) {
+    UniMsgBox(mdlMain::OpenFailedMessage(file, error), mUniMsgBox::Information);
+  };
   txtCauSo.SetBackColor(RGB(255, 255, 255));
   cmdTruoc.OnClick = run(&Editor::cmdTruoc_Click);
   cmdSau.OnClick = run(&Editor::cmdSau_Click);
@@ -136,7 +141,7 @@ int Screen::UniMsgBox(std::wstring_view text, int style) {
 
 bool Screen::ShowPage(const std::wstring& html) {
   if (!mdlMain::WriteTempPage(html)) return false;
-  return DHTML.Navigate(mdlMain::TempPage);
+  return DHTML.Navigate(mdlMain::TempPage, editor_.Bank().Folder());
 }
 
 std::wstring Screen::ChooseFile(std::wstring_view filter, bool save) {

@@ -51,9 +51,11 @@ bool MayReadPicture(const std::wstring& path, const std::wstring& pageFolder) {
   return true;
 }
 
-bool MayOpenEmbedded(const std::wstring& path, const std::wstring& pageFolder) {
+bool MayOpenEmbedded(const std::wstring& path, const std::wstring& pageFolder, bool anyLocalFolder) {
   const std::wstring full = FullPath(path);
-  return MayReadPicture(path, pageFolder) && IsMediaFile(full) && IsInsideFolder(full, pageFolder);
+  // What may be read at all is local or inside the page's folder already.
+  return MayReadPicture(path, pageFolder) && IsMediaFile(full) &&
+         ((anyLocalFolder && !IsNetworkOrDevicePath(full)) || IsInsideFolder(full, pageFolder));
 }
 
 }  // namespace tq
