@@ -146,6 +146,10 @@ bool Screen::ShowPage(const std::wstring& html) {
 
 std::wstring Screen::ChooseFile(std::wstring_view filter, bool save) {
   CDBox.Filter = filter;
+  // A bank saved without its extension could not be opened again; the
+  // editor asks its own question about an existing file.
+  CDBox.DefaultExt = L"xml";
+  CDBox.AskOverwrite = false;
   save ? CDBox.ShowSave(Hwnd()) : CDBox.ShowOpen(Hwnd());
   std::wstring name = CDBox.FileName;
   CDBox.FileName.clear();

@@ -57,7 +57,8 @@ class DialogScript {
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     DialogScript* self = current_;
     if (!self || self->texts.size() >= self->steps_.size()) return;
-    if (self->last_ && IsWindow(self->last_) && IsWindowVisible(self->last_)) return;  // still closing
+    // Still closing; unless a box of its own is in front of it (disabling it).
+    if (self->last_ && IsWindow(self->last_) && IsWindowVisible(self->last_) && IsWindowEnabled(self->last_)) return;
     HWND box = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), Match, reinterpret_cast<LPARAM>(&box));
     if (!box) return;
@@ -432,6 +433,40 @@ TEST_F(EditorScreens, QuestionScreenAsksOnEveryWayOutAndACancelResetsTheWay) {
   ASSERT_TRUE(reader.Load(bankPath));
   EXPECT_EQ(reader.Record(1).CauHoi, L"q");
   tq::App::Get().DoEvents();
+}
+
+// The save dialogs leave the question about an existing file to the editor,
+// which asks it once; a name typed without its extension becomes a bank file.
+TEST_F(EditorScreens, NewAndSaveAsAskOnceAndAddTheExtension) {
+  frmEditTN::Screen& editor = OpenEditor();
+  const std::wstring typed = work / L"bài mới";
+  const std::wstring made = typed + L".xml";
+  {
+    DialogScript script({{IDOK, typed}, {mUniMsgBox::AnswerYes, {}}, {IDOK, {}}});
+    Menu(editor, L"mnuNew");
+    ASSERT_EQ(script.Answered(), 3u);
+  }
+  EXPECT_TRUE(mdlMain::FileExists(made));
+  EXPECT_FALSE(mdlMain::FileExists(typed));
+  EXPECT_EQ(editor.Logic().Bank().Path(), made);
+  AddQuestion(editor, {L"q", L"a", L"b", L"c", L"d"}, 0);
+  // The extra steps close whatever a second question would open.
+  {
+    DialogScript script({{IDOK, made}, {mUniMsgBox::AnswerNo, {}}, {IDCANCEL, {}}, {IDCANCEL, {}}});
+    Menu(editor, L"mnuNew");
+    ASSERT_EQ(script.Answered(), 2u);
+    EXPECT_EQ(script.texts[1], L"Bạn có muốn ghi đè lên file đã chọn ?");
+  }
+  {
+    DialogScript script({{IDOK, made}, {mUniMsgBox::AnswerYes, {}}, {IDOK, {}}, {IDCANCEL, {}}});
+    Menu(editor, L"mnuSaveas");
+    ASSERT_EQ(script.Answered(), 3u);
+    EXPECT_EQ(script.texts[1], L"File bạn chọn hiện đang tồn tại !\r\nBạn muốn lưu đè lên file đã bạn chọn ?\r\n");
+    EXPECT_EQ(script.texts[2], L"Đã lưu file thành công !");
+  }
+  BankFileReader reader;
+  ASSERT_TRUE(reader.Load(made));
+  EXPECT_EQ(reader.QuestionCount(), 1);
 }
 
 // Clicks every embedded box of a view's page in order; returns what reached
