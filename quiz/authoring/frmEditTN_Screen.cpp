@@ -159,15 +159,19 @@ std::wstring Screen::ChooseFile(std::wstring_view filter, bool save) {
 void Screen::OpenAdd() {
   Sync();
   Hide();
-  frmAdd::Show();
+  tq::ShowInPlaceOf(frmAdd::Show, *this);
 }
 
 void Screen::OpenEdit(const QuestionRecord& record, int field, const std::wstring& folder) {
   Sync();
   Hide();
-  frmEdit::NapDuLieu(record.CauHoi, record.CauA, record.CauB, record.CauC, record.CauD, std::wstring(1, record.DapAn),
-                     field, folder);
-  frmEdit::Show();
+  tq::ShowInPlaceOf(
+      [&] {
+        frmEdit::NapDuLieu(record.CauHoi, record.CauA, record.CauB, record.CauC, record.CauD,
+                           std::wstring(1, record.DapAn), field, folder);
+        frmEdit::Show();
+      },
+      *this);
 }
 
 void Show() { Get().Show(); }

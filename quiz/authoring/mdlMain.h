@@ -138,6 +138,9 @@ std::wstring PathFromCommandLine(std::wstring_view text);
 // beside it.
 std::wstring BankPathFromCommandLine(std::wstring_view text);
 
+// The start-up's work before its first screen: the Temp folder, the
+// temporary page, the options and the COM apartment.
+void PrepareRun();
 // The start-up: false when another instance runs and this one must end.
 bool Main();
 

@@ -99,6 +99,20 @@ void Form::Show() {
   SetForegroundWindow(wnd_);
 }
 
+void ShowInPlaceOf(const std::function<void()>& showNext, Form& previous) {
+  try {
+    showNext();
+    return;
+  } catch (...) {
+    App::Get().HandleException();
+  }
+  try {
+    previous.Show();
+  } catch (...) {
+    App::Get().HandleException();
+  }
+}
+
 void Form::Hide() {
   if (wnd_) ShowWindow(wnd_, SW_HIDE);
 }

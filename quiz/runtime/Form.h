@@ -103,4 +103,10 @@ class Form {
   UINT nextId_ = 100;
 };
 
+// Shows the next screen in the place of `previous`, which has just closed or
+// hidden itself. When the next screen cannot load, the error is told and
+// `previous` is shown again; should that fail too, the program ends after
+// the error: it never runs on without a window.
+void ShowInPlaceOf(const std::function<void()>& showNext, Form& previous);
+
 }  // namespace tq
