@@ -86,6 +86,9 @@ class Form {
   void Load();
   void Destroy();
   Control* ControlOf(HWND wnd) const;
+  // The control that had the focus when the screen was last deactivated,
+  // while it can still take the focus.
+  HWND SavedFocus() const;
 
   std::wstring caption_;
   int left_ = -1;
@@ -99,6 +102,7 @@ class Form {
   Menu menu_;
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
+  HWND focus_ = nullptr;
   bool unloading_ = false;
   UINT nextId_ = 100;
 };

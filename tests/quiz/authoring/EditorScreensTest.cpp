@@ -4,6 +4,7 @@
 // screens in both layouts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "GifWriter.h"
@@ -467,6 +468,54 @@ TEST_F(EditorScreens, NewAndSaveAsAskOnceAndAddTheExtension) {
   BankFileReader reader;
   ASSERT_TRUE(reader.Load(made));
   EXPECT_EQ(reader.QuestionCount(), 1);
+}
+
+// After a dialog or a message box, whatever closed it, the keystrokes go on
+// reaching the box the teacher was typing in.
+TEST_F(EditorScreens, TypingGoesOnInTheSameBoxAfterEveryDialog) {
+  frmEditTN::Screen& editor = OpenEditor();
+  {
+    DialogScript script({{IDOK, bankPath}, {mUniMsgBox::AnswerYes, {}}, {IDOK, {}}});
+    Menu(editor, L"mnuNew");
+  }
+  AddQuestion(editor, {L"q", L"a", L"b", L"c", L"d"}, 0);
+  Menu(editor, L"mnuAdd");
+  frmAdd::Screen& add = frmAdd::Get();
+  ASSERT_TRUE(add.Visible());
+  tq::TextBox& answerB = add.txtCauHoi[2];
+  Type(answerB, L"b");
+  const struct {
+    const char* what;
+    tq::Form& screen;
+    tq::TextBox& box;
+    std::function<void()> open;
+    DialogScript::Step answer;
+  } cases[] = {
+      {"picture dialog cancelled", add, answerB, [&] { Menu(add, L"mnuImage"); }, {IDCANCEL, {}}},
+      {"sound dialog answered", add, answerB, [&] { Menu(add, L"mnuMedia"); }, {IDOK, picture}},
+      {"message box", add, answerB, [&] { screentest::PressKey(answerB.Hwnd(), 'K', true); }, {IDOK, {}}},
+      {"the editor's save dialog", editor, editor.txtCauSo,
+       [&] { screentest::PressKey(editor.txtCauSo.Hwnd(), 'N', true); }, {IDCANCEL, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c.screen == &editor && add.Loaded()) {
+      Click(add.cmdBack);
+      ASSERT_TRUE(editor.Visible());
+      editor.txtCauSo.SetFocus();
+      editor.txtCauSo.Select(1, 0);
+    }
+    {
+      DialogScript script({c.answer});
+      c.open();
+      ASSERT_EQ(script.Answered(), 1u);
+    }
+    tq::App::Get().DoEvents();
+    EXPECT_EQ(GetFocus(), c.box.Hwnd());
+    const std::wstring before = c.box.Text();
+    SendMessageW(GetFocus(), WM_CHAR, L'x', 1);
+    EXPECT_EQ(c.box.Text().size(), before.size() + 1) << "the keystroke reached the box";
+  }
 }
 
 // Clicks every embedded box of a view's page in order; returns what reached
