@@ -135,6 +135,11 @@ void tqbench::GrowthFigures(double scale, const char* only) {
        Attachments},
       {"Attachment scan: end tags before start tags", 100000,
        [](size_t n) { return Repeat(L"[/image]", n) + Repeat(L"[image]", n); }, Attachments},
+      {"Attachment scan: end tags before one pair of each kind", 100000,
+       [](size_t n) {
+         return Repeat(L"[/image]", n) + L"[image]x.jpg[/image]" + Repeat(L"[/media]", n) + L"[media]s.mp3[/media]";
+       },
+       Attachments},
       {"Bare names: crossed pairs", 25000,
        [](size_t n) { return Repeat(L"[image][media][/image][/media][/image]", n); }, Stripped},
       {"Bare names: picture pairs, one media tag at the end", 25000,

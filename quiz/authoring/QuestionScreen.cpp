@@ -48,6 +48,11 @@ void QuestionScreen::MakeMenuBar() {
        L"mnuTool"},
       {AutoCaption, [this] { mnuAuto_Click(); }, {}, 0, true, L"mnuAuto"},
   });
+  // The teacher's own bank: its sound and video open wherever they lie.
+  DHTML.SetMediaAnywhere(true);
+  DHTML.OnOpenFailed = [this](const std::wstring& file, DWORD error) {
+    UniMsgBox(mdlMain::OpenFailedMessage(file, error), mUniMsgBox::Information);
+  };
   cmdBack.OnClick = [this] { cmdBack_Click(); };
   cmdUpdate.OnClick = [this] { cmdUpdate_Click(); };
   cmdMainMenu.OnClick = [this] { cmdMainMenu_Click(); };
@@ -67,8 +72,9 @@ void QuestionScreen::LoadCommon() {
   FillWorkArea(*this);
 }
 
-void QuestionScreen::ShowPreviewPage(const std::wstring& html) {
-  if (mdlMain::WriteTempPage(html)) DHTML.Navigate(mdlMain::TempPage);
+void QuestionScreen::ShowPreviewPage(const std::wstring& html, const std::wstring& folder) {
+  // The page lies in the program's folder but belongs to the bank's.
+  if (mdlMain::WriteTempPage(html)) DHTML.Navigate(mdlMain::TempPage, folder);
 }
 
 void QuestionScreen::ApplyBoxEdit(TextBox& box, const frmAdd::BoxEdit& edit) {

@@ -53,8 +53,8 @@ class QuestionScreen : public Form {
   void Changed() {
     if (autoPreview_) Preview();
   }
-  // Shows a page built from bank tag texts.
-  void ShowPreviewPage(const std::wstring& html);
+  // Shows a page built from bank tag texts of a bank in `folder`.
+  void ShowPreviewPage(const std::wstring& html, const std::wstring& folder);
   // Back to the editor (Back and Update).
   void ReturnToEditor();
   void Form_Unload(bool& cancel) override;

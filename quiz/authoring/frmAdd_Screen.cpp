@@ -71,7 +71,7 @@ std::array<std::wstring, 5> Screen::ConvertedTexts() const {
   return texts;
 }
 
-void Screen::Preview() { ShowPreviewPage(PreviewPage(ConvertedTexts(), chosen_, L"")); }
+void Screen::Preview() { ShowPreviewPage(PreviewPage(ConvertedTexts(), chosen_, L""), frmEditTN::Bank().Folder()); }
 
 void Screen::optDapAn_Click(int index) {
   chosen_ = std::wstring(1, static_cast<wchar_t>(L'A' + index));

@@ -2,6 +2,7 @@
 
 #include "authoring/mUniMsgBox.h"
 #include "authoring/mdlMain.h"
+#include "runtime/Paths.h"
 
 namespace frmEditTN {
 
@@ -140,7 +141,6 @@ void Editor::ReadXML(const std::wstring& path) {
     case BankReadResult::Incomplete:
       // Nothing of such a file is held, and nothing may be saved over it.
       mnuClose_Click();
-      bank_.SetPath({});
       view_.UniMsgBox(L"Không đọc được file :\r\n" + path + L"\r\n" +
                           (result == BankReadResult::TooManyQuestions ? L"File có hơn 1000 câu hỏi."
                                                                       : L"File thiếu dữ liệu của câu hỏi."),
@@ -159,6 +159,9 @@ void Editor::mnuNew_Click() {
     view_.UniMsgBox(SaveFailedMessage(name, status), mUniMsgBox::Information);
     return;
   }
+  // The bank's own file is empty now: only the bank held here keeps its
+  // questions, and leaving must ask before they are lost.
+  if (bank_.Count() > 0 && tq::IsSamePath(name, bank_.Path())) bank_.MarkModified();
   if (view_.UniMsgBox(CreatedMessage, mUniMsgBox::YesNo) != mUniMsgBox::AnswerYes) return;
   if (!SaveChangesFirst()) return;
   ReadXML(name);
@@ -189,9 +192,10 @@ void Editor::mnuSaveas_Click() {
 
 void Editor::mnuClose_Click() {
   bank_.Empty();
+  // Nothing built from now on can be saved over the file just closed.
+  bank_.SetPath({});
   display_.menu.mnuSave = display_.menu.mnuSaveas = display_.menu.mnuClose = false;
-  // Until a file is opened or made again, nothing can be added: a bank built
-  // now would be saved over the file just closed.
+  // Until a file is opened or made again there is nothing to add to.
   display_.menu.mnuEditQ = false;
   KhongCauHoi(true);
 }

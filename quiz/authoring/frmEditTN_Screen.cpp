@@ -63,6 +63,11 @@ void Screen::CreateControls() {
   }
   DHTML.Create(*this, 120, 600, tq::Place{11655, 15015}.Of(s), tq::Place{7455, 10095}.Of(s));
 
+  // The teacher's own bank: its sound and video open wherever they lie.
+  DHTML.SetMediaAnywhere(true);
+  DHTML.OnOpenFailed = [this](const std::wstring& file, DWORD error) {
+    UniMsgBox(mdlMain::OpenFailedMessage(file, error), mUniMsgBox::Information);
+  };
   txtCauSo.SetBackColor(RGB(255, 255, 255));
   cmdTruoc.OnClick = run(&Editor::cmdTruoc_Click);
   cmdSau.OnClick = run(&Editor::cmdSau_Click);
@@ -136,11 +141,15 @@ int Screen::UniMsgBox(std::wstring_view text, int style) {
 
 bool Screen::ShowPage(const std::wstring& html) {
   if (!mdlMain::WriteTempPage(html)) return false;
-  return DHTML.Navigate(mdlMain::TempPage);
+  return DHTML.Navigate(mdlMain::TempPage, editor_.Bank().Folder());
 }
 
 std::wstring Screen::ChooseFile(std::wstring_view filter, bool save) {
   CDBox.Filter = filter;
+  // A bank saved without its extension could not be opened again; the
+  // editor asks its own question about an existing file.
+  CDBox.DefaultExt = L"xml";
+  CDBox.AskOverwrite = false;
   save ? CDBox.ShowSave(Hwnd()) : CDBox.ShowOpen(Hwnd());
   std::wstring name = CDBox.FileName;
   CDBox.FileName.clear();
@@ -150,15 +159,19 @@ std::wstring Screen::ChooseFile(std::wstring_view filter, bool save) {
 void Screen::OpenAdd() {
   Sync();
   Hide();
-  frmAdd::Show();
+  tq::ShowInPlaceOf(frmAdd::Show, *this);
 }
 
 void Screen::OpenEdit(const QuestionRecord& record, int field, const std::wstring& folder) {
   Sync();
   Hide();
-  frmEdit::NapDuLieu(record.CauHoi, record.CauA, record.CauB, record.CauC, record.CauD, std::wstring(1, record.DapAn),
-                     field, folder);
-  frmEdit::Show();
+  tq::ShowInPlaceOf(
+      [&] {
+        frmEdit::NapDuLieu(record.CauHoi, record.CauA, record.CauB, record.CauC, record.CauD,
+                           std::wstring(1, record.DapAn), field, folder);
+        frmEdit::Show();
+      },
+      *this);
 }
 
 void Show() { Get().Show(); }

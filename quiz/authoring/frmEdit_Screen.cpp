@@ -44,7 +44,7 @@ void Screen::NapDuLieu(const std::array<std::wstring, 5>& texts, const std::wstr
 
 void Screen::Preview() {
   texts_[static_cast<size_t>(field_)] = frmAdd::EntryConversion(txtEdit.Text());
-  ShowPreviewPage(frmAdd::PreviewPage(texts_, key_, folder_));
+  ShowPreviewPage(frmAdd::PreviewPage(texts_, key_, folder_), folder_);
 }
 
 void Screen::cmdUpdate_Click() {

@@ -74,22 +74,22 @@ int Screen::UniMsgBox(const std::wstring& text, UINT style) {
 
 void Screen::cmdLamTN_Click() {
   Tat();
-  frmTTTN::Show();
+  tq::ShowInPlaceOf(frmTTTN::Show, *this);
 }
 
 void Screen::cmdSuaTN_Click() {
   Tat();
-  frmEditTN::Show();
+  tq::ShowInPlaceOf(frmEditTN::Show, *this);
 }
 
 void Screen::cmdBienDich_Click() {
   Tat();
-  frmBienDich::Show();
+  tq::ShowInPlaceOf(frmBienDich::Show, *this);
 }
 
 void Screen::cmdOption_Click() {
   Tat();
-  frmOption::Show();
+  tq::ShowInPlaceOf(frmOption::Show, *this);
 }
 
 void Screen::cmdHelp_Click() {

@@ -78,6 +78,9 @@ std::wstring FormatSeconds(int seconds);
 std::wstring FolderOfPath(std::wstring_view path);
 // The text after the last '\' or '/'; the whole path when it has none.
 std::wstring FileNameOfPath(std::wstring_view path);
+// The message of an embedded file that the system could not open: its name
+// and the system's reason.
+std::wstring OpenFailedMessage(const std::wstring& path, DWORD error);
 // The program's folder, without trailing backslash.
 std::wstring ProgramFolder();
 // Sets the program folder (tests run the screens over a folder of their own).
@@ -135,6 +138,9 @@ std::wstring PathFromCommandLine(std::wstring_view text);
 // beside it.
 std::wstring BankPathFromCommandLine(std::wstring_view text);
 
+// The start-up's work before its first screen: the Temp folder, the
+// temporary page, the options and the COM apartment.
+void PrepareRun();
 // The start-up: false when another instance runs and this one must end.
 bool Main();
 

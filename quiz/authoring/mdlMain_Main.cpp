@@ -6,12 +6,17 @@
 
 namespace mdlMain {
 
-bool Main() {
-  tq::App& app = tq::App::Get();
-  if (app.PrevInstance(L"Tessaro.SingleInstance")) return false;
+void PrepareRun() {
   CreateDirectoryW((ProgramFolder() + L"\\Temp").c_str(), nullptr);
   InitTempPage();
   ProgramOptions = ReadProgramOptions(OptionsFilePath());
+  tq::App::Get().EnterComApartment();
+}
+
+bool Main() {
+  tq::App& app = tq::App::Get();
+  if (app.PrevInstance(L"Tessaro.SingleInstance")) return false;
+  PrepareRun();
   const std::wstring command = app.CommandTail();
   if (!command.empty()) {
     frmTTTN::Show();

@@ -38,6 +38,11 @@ std::wstring FileNameOfPath(std::wstring_view path) {
   return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
+std::wstring OpenFailedMessage(const std::wstring& path, DWORD error) {
+  const std::wstring reason = tq::IoStatus{error}.Text();
+  return L"Không mở được file :\r\n" + FileNameOfPath(path) + (reason.empty() ? L"" : L"\r\n" + reason);
+}
+
 namespace {
 
 std::wstring& ProgramFolderOverride() {

@@ -23,10 +23,13 @@ struct CompileBank {
 };
 
 // The attached files: entry k of `names` (bare name, shown) belongs to entry k
-// of `paths` (full path).
+// of `paths` (full path). `unusable` holds the full paths of named files
+// whose last component could be no file of an output folder ("a.jpg ",
+// "a.jpg.", "..", a device name): they can never be attached.
 struct Attachments {
   std::vector<std::wstring> names;
   std::vector<std::wstring> paths;
+  std::vector<std::wstring> unusable = {};
 };
 
 // Reads a bank file; banks over MaxQuestions are cut to their first ones. On
@@ -36,9 +39,10 @@ BankReadResult DocXML(const std::wstring& path, CompileBank& bank);
 // Appends every file named by the text's [image] and [media] pairs, pictures
 // first. Names without ":\" are looked for in the bank's folder by their last
 // component. A name whose last component could not be a file of the output
-// folder (empty, "..", a device name) is no attachment.
+// folder is no attachment: it goes to the unusable names.
 void KiemFile(std::wstring_view text, const std::wstring& bankFolder, Attachments& list);
-// Drops later entries whose bare name equals an earlier one (letter case counts).
+// Drops later entries whose bare name equals an earlier one (letter case
+// counts), and repeated unusable names.
 void KiemTraLai(Attachments& list);
 // KiemFile over the question and answers of every record in order, then KiemTraLai.
 Attachments CollectAttachments(const CompileBank& bank);
@@ -63,7 +67,8 @@ tq::IoStatus BienDichHTML(const CompileBank& bank, const std::wstring& path);
 PackageStatus WritePackage(const CompileBank& bank, const Attachments& list, const std::wstring& target,
                            const std::wstring& appTemp);
 
-// The full paths of the attached files that are not there, in list order.
+// The named files that cannot be attached: the unusable names, then the
+// attached files that are not there, in list order.
 std::vector<std::wstring> MissingFiles(const Attachments& list);
 
 inline constexpr std::wstring_view BankFilter = L"Tessaro files (*.xml)|*.xml|";

@@ -69,6 +69,8 @@ void KiemFile(std::wstring_view text, const std::wstring& bankFolder, Attachment
         if (tq::IsPlainFileName(bare)) {
           list.names.push_back(std::move(bare));
           list.paths.push_back(full);
+        } else {
+          list.unusable.push_back(full);
         }
       }
       from = end + tags.end.size();
@@ -83,6 +85,10 @@ void KiemTraLai(Attachments& list) {
     if (!seen.insert(list.names[k]).second) continue;
     kept.names.push_back(std::move(list.names[k]));
     kept.paths.push_back(std::move(list.paths[k]));
+  }
+  std::unordered_set<std::wstring> seenUnusable;
+  for (std::wstring& path : list.unusable) {
+    if (seenUnusable.insert(path).second) kept.unusable.push_back(std::move(path));
   }
   list = std::move(kept);
 }

@@ -7,9 +7,16 @@ namespace frmBienDich {
 
 namespace {
 
-// The publisher's page and logo shown above the first question.
+// The publisher's page and logo shown above the first question. The logo
+// travels inside the page (a white tick and "TESSARO" on a blue bar, 128 x 32,
+// a PNG of our own), so a page used offline is whole and fetches nothing.
 constexpr std::wstring_view kPublisherLink = L"https://www.tessaro.example/";
-constexpr std::wstring_view kPublisherLogo = L"https://www.tessaro.example/logo.gif";
+constexpr std::wstring_view kPublisherLogo =
+    L"data:image/png;base64,"
+    L"iVBORw0KGgoAAAANSUhEUgAAAIAAAAAgCAMAAADt/IAXAAAACVBMVEX///8Amf////98/MzfAAAAAXRSTlMAQObYZgAAAL5JREFU"
+    L"eNrtl80KgDAMg5e+/0N78HftMgUh8WBPZoL5GLFbW1sL8mqXgqnc/jsB4CUAzATfBQgNAPcPDcHEX0LQ7v3jqCxOyURd795wgPgE"
+    L"QKfzwzOxQTNBAUoAxABhAYiJvwIgpwQMgAdqkLsuuBXtApBTDzXAaRs3AMPMZFF2vXxgDBDEXwGwO49b8GuAY2nyG6YmpwfAMwCe"
+    L"Lha15DlpxdRfBSA7g+lxrPcvVyK9/38r9g8m/tHMP5xax/MF9MgR9S9iqnEAAAAASUVORK5CYII=";
 
 constexpr std::wstring_view kHead =
     L"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"

@@ -99,8 +99,10 @@ std::wstring Screen::ShowOpen(std::wstring_view filter) {
 
 std::wstring Screen::ShowSave(std::wstring_view filter) {
   CDBox.Filter = filter;
-  // The screen asks its own question about an existing package.
+  // The screen asks its own question about an existing package, and a
+  // package without its extension could be opened by no student.
   CDBox.AskOverwrite = false;
+  CDBox.DefaultExt = L"zip";
   CDBox.ShowSave(Hwnd());
   std::wstring chosen = CDBox.FileName;
   CDBox.FileName.clear();

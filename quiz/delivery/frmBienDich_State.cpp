@@ -40,7 +40,7 @@ std::wstring ReasonOf(const PackageStatus& status) {
 }  // namespace
 
 std::vector<std::wstring> MissingFiles(const Attachments& list) {
-  std::vector<std::wstring> missing;
+  std::vector<std::wstring> missing = list.unusable;
   for (const std::wstring& path : list.paths) {
     if (!mdlMain::FileExists(path)) missing.push_back(path);
   }
@@ -74,12 +74,16 @@ void CompileState::cmdPath_Click() {
     view_.UniMsgBox(NoFileMessage, kInformation);
     return;
   }
-  // A rejected file leaves the held bank as it was.
-  if (DocXML(path, bank_) != BankReadResult::Ok) {
+  // A rejected file, or a failure while its files are collected, leaves the
+  // held bank and its list as they were: the two change together or not at all.
+  CompileBank bank;
+  if (DocXML(path, bank) != BankReadResult::Ok) {
     view_.UniMsgBox(NotABankMessage, kInformation);
     return;
   }
-  files_ = CollectAttachments(bank_);
+  Attachments files = CollectAttachments(bank);
+  bank_ = std::move(bank);
+  files_ = std::move(files);
   bankRead_ = true;
   view_.DaDocFile(path, files_.names);
 }

@@ -95,6 +95,9 @@ void Screen::CreateControls() {
   cmdCal.OnClick = [this] { Launchers::RunTool(Launchers::Calculator, Hwnd()); };
   cmdGragh.OnClick = [this] { Launchers::RunTool(Launchers::Grapher, Hwnd()); };
   tmrTime.OnTimer = [this] { tmrTime_Timer(); };
+  DHTML.OnOpenFailed = [this](const std::wstring& file, DWORD error) {
+    UniMsgBox(mdlMain::OpenFailedMessage(file, error), mUniMsgBox::Information);
+  };
   font_.Apply(*this);
 }
 
@@ -127,7 +130,7 @@ void Screen::Form_Load() {
   shown1_.clear();
   shown2_.clear();
   // The test was prepared before the window existed: its page and countdown start now.
-  if (session_.QuestionCount() > 0) DHTML.Navigate(mdlMain::TempPage, PageFolder());
+  if (session_.QuestionCount() > 0) NavigatePage();
   tmrTime.SetEnabled(session_.TimerOn());
   Sync();
   // The screen takes the whole work area, as a maximized window does.
@@ -170,7 +173,14 @@ void Screen::SetTimer(bool on) { tmrTime.SetEnabled(on); }
 
 bool Screen::ShowPage(const std::wstring& html) {
   if (!mdlMain::WriteTempPage(html)) return false;
-  return !DHTML.Exists() || DHTML.Navigate(mdlMain::TempPage, PageFolder());
+  return !DHTML.Exists() || NavigatePage();
+}
+
+bool Screen::NavigatePage() {
+  // A bank taken in place may name its sound and video anywhere on this
+  // machine; a package's open only from its own folder.
+  DHTML.SetMediaAnywhere(!session_.FromPackage());
+  return DHTML.Navigate(mdlMain::TempPage, PageFolder());
 }
 
 std::wstring Screen::PageFolder() const {

@@ -61,6 +61,8 @@ class Screen : public tq::Form, public TestView {
  private:
   // The folder the test's pages belong to, with its trailing separator.
   std::wstring PageFolder() const;
+  // Shows the temporary page as a page of the test's bank.
+  bool NavigatePage();
   // Copies the session's display to the controls.
   void Sync();
   void SyncList(tq::ComboBox& list, const std::vector<int>& numbers, std::vector<int>& shown);

@@ -1,5 +1,7 @@
 #include "runtime/App.h"
 
+#include <objbase.h>
+
 #include <exception>
 
 #include "runtime/Form.h"
@@ -10,14 +12,76 @@ namespace tq {
 namespace {
 
 // Posted when the last screen unloads: the loop ends only if no handler has
-// shown another screen by the time it arrives.
+// shown another screen by the time it arrives. It goes to a window of its
+// own, so that a modal loop running meanwhile (an error box) dispatches it
+// instead of dropping it as a thread message.
 constexpr UINT WM_TQ_CHECKEND = WM_APP + 0x3F0;
+constexpr wchar_t CheckClass[] = L"TessaroEndCheck";
+constexpr UINT_PTR RecheckTimer = 1;
+constexpr UINT RecheckMs = 100;
+
+BOOL CALLBACK FindShownWindow(HWND wnd, LPARAM found) {
+  if (!IsWindowVisible(wnd)) return TRUE;
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+// A box or dialog of this thread is on the screen (no screen is loaded).
+bool WindowShown() {
+  bool found = false;
+  EnumThreadWindows(GetCurrentThreadId(), FindShownWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 }  // namespace
 
 App& App::Get() {
   static App app;
   return app;
+}
+
+App::~App() {
+  if (checkWindow_) DestroyWindow(checkWindow_);
+  if (comEntered_) CoUninitialize();
+}
+
+void App::EnterComApartment() {
+  if (comEntered_) return;
+  comEntered_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+HWND App::CheckWindow() {
+  if (checkWindow_) return checkWindow_;
+  static const bool registered = [] {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = CheckProc;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.lpszClassName = CheckClass;
+    return RegisterClassW(&cls) != 0;
+  }();
+  if (registered) {
+    checkWindow_ = CreateWindowExW(0, CheckClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                                   nullptr);
+  }
+  return checkWindow_;
+}
+
+LRESULT CALLBACK App::CheckProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TQ_CHECKEND || (msg == WM_TIMER && wp == RecheckTimer)) {
+    Get().CheckEnd();
+    return 0;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+void App::CheckEnd() {
+  KillTimer(checkWindow_, RecheckTimer);
+  if (loaded_ > 0) return;
+  if (errorBoxes_ > 0 || WindowShown()) {
+    SetTimer(checkWindow_, RecheckTimer, RecheckMs, nullptr);
+    return;
+  }
+  PostQuitMessage(0);
 }
 
 HINSTANCE App::Instance() const { return GetModuleHandleW(nullptr); }
@@ -57,10 +121,6 @@ bool App::PreTranslate(MSG& msg) {
 }
 
 void App::Dispatch(MSG& msg) {
-  if (msg.hwnd == nullptr && msg.message == WM_TQ_CHECKEND) {
-    if (loaded_ == 0) PostQuitMessage(0);
-    return;
-  }
   if (PreTranslate(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
@@ -84,6 +144,8 @@ bool App::DoEvents() {
 void App::Quit() { PostQuitMessage(0); }
 
 void App::HandleException() noexcept {
+  // The program does not end under the box while it tells the error.
+  ++errorBoxes_;
   try {
     throw;
   } catch (const std::exception& e) {
@@ -91,13 +153,18 @@ void App::HandleException() noexcept {
   } catch (...) {
     MessageBoxW(nullptr, L"Unexpected error", L"Tessaro", MB_OK | MB_ICONERROR);
   }
+  --errorBoxes_;
 }
 
 void App::FormLoaded(Form*) { ++loaded_; }
 
 void App::FormUnloaded(Form*) {
   if (--loaded_ > 0) return;
-  PostThreadMessageW(GetCurrentThreadId(), WM_TQ_CHECKEND, 0, 0);
+  if (HWND check = CheckWindow()) {
+    PostMessageW(check, WM_TQ_CHECKEND, 0, 0);
+  } else {
+    PostQuitMessage(0);
+  }
 }
 
 }  // namespace tq

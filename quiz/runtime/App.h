@@ -24,6 +24,10 @@ class App {
   // process takes it for its lifetime.
   bool PrevInstance(const wchar_t* name);
 
+  // Enters the thread's COM apartment for the rest of the run, once: the
+  // folder browser and the shell's open call ask for it.
+  void EnterComApartment();
+
   // Runs the message loop until Quit or until no screen is loaded any more.
   int Run();
   // Handles the messages waiting in the queue as the loop would; false when
@@ -36,18 +40,29 @@ class App {
   // procedures, hooks and timer callbacks call it from their catch blocks.
   void HandleException() noexcept;
 
-  // Loaded screens; the program ends when the last one unloads.
+  // Loaded screens; the program ends when the last one unloads and no
+  // handler has shown another by the time the loop looks again.
   void FormLoaded(Form* form);
   void FormUnloaded(Form* form);
   int LoadedForms() const { return loaded_; }
 
  private:
   App() = default;
+  ~App();
   bool PreTranslate(MSG& msg);
   void Dispatch(MSG& msg);
+  // The window that receives the end check, made on first use.
+  HWND CheckWindow();
+  static LRESULT CALLBACK CheckProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  // Ends the loop when no screen is loaded; while a box or dialog is still
+  // up (an error being told, say), it looks again later.
+  void CheckEnd();
 
   HANDLE mutex_ = nullptr;
+  bool comEntered_ = false;
+  HWND checkWindow_ = nullptr;
   int loaded_ = 0;
+  int errorBoxes_ = 0;
 };
 
 }  // namespace tq

@@ -18,6 +18,9 @@ class CommonDialog {
   // The save dialog asks before an existing file is chosen; a screen that
   // asks its own question turns this off.
   bool AskOverwrite = true;
+  // Added by the open and save dialogs to a typed name without an extension
+  // ("zip", without the dot); none when empty.
+  std::wstring DefaultExt;
   // Starts the colour dialog and receives its choice; a cancelled dialog keeps it.
   COLORREF Color = 0;
 

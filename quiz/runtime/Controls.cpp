@@ -138,6 +138,41 @@ void Button::Command(int code) {
 
 void Label::Create(Form& form, const std::wstring& caption, int left, int top, int width, int height) {
   Make(form, L"STATIC", caption, SS_LEFT | SS_NOTIFY, 0, left, top, width, height);
+  SetWindowSubclass(wnd_, FitProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  FitHeight();
+}
+
+LRESULT CALLBACK Label::FitProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+  if (msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(wnd, FitProc, id);
+    return DefSubclassProc(wnd, msg, wp, lp);
+  }
+  const LRESULT result = DefSubclassProc(wnd, msg, wp, lp);
+  // A new text, face or size may need another height.
+  if (msg == WM_SETTEXT || msg == WM_SETFONT || msg == WM_SIZE) {
+    auto* label = reinterpret_cast<Label*>(data);
+    if (label->wnd_ == wnd) label->FitHeight();
+  }
+  return result;
+}
+
+void Label::FitHeight() {
+  RECT box;
+  GetClientRect(wnd_, &box);
+  const std::wstring text = WindowText();
+  RECT needed{0, 0, box.right, 0};
+  if (!text.empty()) {
+    HDC dc = GetDC(wnd_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(wnd_, WM_GETFONT, 0, 0)));
+    // As the label draws it: wrapped at its width.
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(wnd_, dc);
+  }
+  const int height = std::max<int>(PixelsFromTwipsY(Height()), needed.bottom);
+  if (height != box.bottom) {
+    SetWindowPos(wnd_, nullptr, 0, 0, box.right, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void Label::Command(int code) {

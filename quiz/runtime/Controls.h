@@ -79,7 +79,9 @@ class Button : public Control {
   void Command(int code) override;
 };
 
-// A text that can be clicked (a colour swatch, for example).
+// A text that can be clicked (a colour swatch, for example). Its box is
+// never shorter than its text needs in its font: it grows downward when the
+// face that draws it here is taller than the one it was laid out for.
 class Label : public Control {
  public:
   void Create(Form& form, const std::wstring& caption, int left, int top, int width, int height);
@@ -87,6 +89,10 @@ class Label : public Control {
   void SetCaption(const std::wstring& caption) { SetWindowTextRaw(caption); }
   std::function<void()> OnClick;
   void Command(int code) override;
+
+ private:
+  static LRESULT CALLBACK FitProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+  void FitHeight();
 };
 
 class CheckBox : public Control {

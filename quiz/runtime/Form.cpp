@@ -99,6 +99,20 @@ void Form::Show() {
   SetForegroundWindow(wnd_);
 }
 
+void ShowInPlaceOf(const std::function<void()>& showNext, Form& previous) {
+  try {
+    showNext();
+    return;
+  } catch (...) {
+    App::Get().HandleException();
+  }
+  try {
+    previous.Show();
+  } catch (...) {
+    App::Get().HandleException();
+  }
+}
+
 void Form::Hide() {
   if (wnd_) ShowWindow(wnd_, SW_HIDE);
 }
@@ -124,6 +138,7 @@ void Form::Destroy() {
   for (Timer* timer : std::vector<Timer*>(timers_)) timer->Detach();
   HWND wnd = wnd_;
   wnd_ = nullptr;
+  focus_ = nullptr;
   SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
   DestroyWindow(wnd);
   for (Control* control : std::vector<Control*>(controls_)) control->Detach();
@@ -186,6 +201,11 @@ void Form::Attach(Timer* timer) { timers_.push_back(timer); }
 void Form::Forget(Control* control) { std::erase(controls_, control); }
 void Form::Forget(Timer* timer) { std::erase(timers_, timer); }
 
+HWND Form::SavedFocus() const {
+  if (!focus_ || !IsWindow(focus_) || !IsChild(wnd_, focus_)) return nullptr;
+  return IsWindowVisible(focus_) && IsWindowEnabled(focus_) ? focus_ : nullptr;
+}
+
 Control* Form::ControlOf(HWND wnd) const {
   for (Control* control : controls_) {
     if (control->Hwnd() == wnd) return control;
@@ -210,6 +230,25 @@ LRESULT Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       Unload();
       return 0;
+    // As a dialog does, the screen gives the focus back to the control that
+    // had it when a box or another screen came in front, so that the next
+    // keystrokes reach the box the user was typing in.
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus && IsChild(wnd, focus)) focus_ = focus;
+        break;
+      }
+      if (HWND focus = SavedFocus(); focus && !HIWORD(wp)) {
+        ::SetFocus(focus);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (HWND focus = SavedFocus()) {
+        ::SetFocus(focus);
+        return 0;
+      }
+      break;
     case WM_ERASEBKGND: {
       RECT area;
       GetClientRect(wnd, &area);

@@ -86,6 +86,9 @@ class Form {
   void Load();
   void Destroy();
   Control* ControlOf(HWND wnd) const;
+  // The control that had the focus when the screen was last deactivated,
+  // while it can still take the focus.
+  HWND SavedFocus() const;
 
   std::wstring caption_;
   int left_ = -1;
@@ -99,8 +102,15 @@ class Form {
   Menu menu_;
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
+  HWND focus_ = nullptr;
   bool unloading_ = false;
   UINT nextId_ = 100;
 };
+
+// Shows the next screen in the place of `previous`, which has just closed or
+// hidden itself. When the next screen cannot load, the error is told and
+// `previous` is shown again; should that fail too, the program ends after
+// the error: it never runs on without a window.
+void ShowInPlaceOf(const std::function<void()>& showNext, Form& previous);
 
 }  // namespace tq

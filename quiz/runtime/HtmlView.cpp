@@ -258,7 +258,7 @@ std::wstring HtmlPage::EmbedAt(POINT point) const {
   for (const HtmlBox& box : layout_.boxes) {
     if (box.kind != HtmlBox::Embed || !PtInRect(&box.rect, point)) continue;
     const std::wstring file = Resolve(box.text);
-    return MayOpenEmbedded(file, base_) ? FullPath(file) : std::wstring();
+    return MayOpenEmbedded(file, base_, mediaAnywhere_) ? FullPath(file) : std::wstring();
   }
   return {};
 }
@@ -413,9 +413,17 @@ LRESULT HtmlView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (file.empty()) return 0;
       if (OnOpenFile) {
         OnOpenFile(file);
-      } else {
-        ShellExecuteW(wnd_, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return 0;
       }
+      SHELLEXECUTEINFOW open{};
+      open.cbSize = sizeof open;
+      // The screen says what went wrong, in its own words.
+      open.fMask = SEE_MASK_FLAG_NO_UI;
+      open.hwnd = wnd_;
+      open.lpVerb = L"open";
+      open.lpFile = file.c_str();
+      open.nShow = SW_SHOWNORMAL;
+      if (!ShellExecuteExW(&open) && OnOpenFailed) OnOpenFailed(file, GetLastError());
       return 0;
     }
     case WM_SETCURSOR: {

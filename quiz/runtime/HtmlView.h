@@ -48,6 +48,9 @@ class HtmlPage {
   // The file an embedded box at a page point opens; empty elsewhere and for
   // a file that may not be opened.
   std::wstring EmbedAt(POINT point) const;
+  // Whether sound and video on this machine's drives open wherever they lie
+  // (a bank the teacher keeps), or only inside the page's folder (a package).
+  void SetMediaAnywhere(bool anywhere) { mediaAnywhere_ = anywhere; }
   // Where a source is read from.
   std::wstring Resolve(const std::wstring& source) const;
 
@@ -72,6 +75,7 @@ class HtmlPage {
   HtmlFonts fonts_;
   HtmlLayoutResult layout_;
   int width_ = 0;
+  bool mediaAnywhere_ = false;
 };
 
 class HtmlView : public Control {
@@ -84,8 +88,11 @@ class HtmlView : public Control {
   const HtmlPage& Page() const { return page_; }
   int ScrollTop() const { return scroll_; }
   void ScrollTo(int top);
+  void SetMediaAnywhere(bool anywhere) { page_.SetMediaAnywhere(anywhere); }
   // Opens an embedded file; the shell's "open" unless replaced (tests do).
   std::function<void(const std::wstring&)> OnOpenFile;
+  // Told when the shell could not open an embedded file, with its reason.
+  std::function<void(const std::wstring& file, DWORD error)> OnOpenFailed;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -91,9 +91,11 @@ bool MayReadPicture(const std::wstring& path, const std::wstring& pageFolder) {
   return false;
 }
 
-bool MayOpenEmbedded(const std::wstring& path, const std::wstring& pageFolder) {
+bool MayOpenEmbedded(const std::wstring& path, const std::wstring& pageFolder, bool anyLocalFolder) {
   const std::wstring full = FullPath(path);
-  return MayReadPicture(path, pageFolder) && IsMediaFile(full) && InsidePageFolder(full, pageFolder);
+  // What may be read at all is local or inside the page's folder already.
+  return MayReadPicture(path, pageFolder) && IsMediaFile(full) &&
+         ((anyLocalFolder && PlaceOfPath(full) == PathPlace::Local) || InsidePageFolder(full, pageFolder));
 }
 
 }  // namespace tq

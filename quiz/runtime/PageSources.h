@@ -29,7 +29,9 @@ bool IsMediaFile(std::wstring_view path);
 // path on a share.
 bool MayReadPicture(const std::wstring& path, const std::wstring& pageFolder);
 // An embedded file a click may open: a sound or video file inside the page's
-// own folder, by its full path.
-bool MayOpenEmbedded(const std::wstring& path, const std::wstring& pageFolder);
+// own folder, by its full path. With anyLocalFolder (a page of a bank the
+// teacher keeps, not of a package), also one in any folder of this machine's
+// drives; never one on a share or device outside the page's folder.
+bool MayOpenEmbedded(const std::wstring& path, const std::wstring& pageFolder, bool anyLocalFolder = false);
 
 }  // namespace tq

@@ -68,6 +68,12 @@ std::wstring NormalisedPath(const std::wstring& path) {
   return full;
 }
 
+bool IsSamePath(const std::wstring& a, const std::wstring& b) {
+  const std::wstring first = NormalisedPath(a);
+  const std::wstring second = NormalisedPath(b);
+  return !first.empty() && first.size() == second.size() && SameText(first.c_str(), second.c_str(), first.size());
+}
+
 bool IsInsideFolder(const std::wstring& path, const std::wstring& root) {
   return IsWrittenInsideFolder(NormalisedPath(path), NormalisedPath(root));
 }

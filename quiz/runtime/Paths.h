@@ -14,6 +14,9 @@ std::wstring FullPath(const std::wstring& path);
 // Empty when the system cannot resolve it.
 std::wstring NormalisedPath(const std::wstring& path);
 
+// True when both paths name the same file or folder, both normalised, letter case ignored.
+bool IsSamePath(const std::wstring& a, const std::wstring& b);
+
 // True when `path` lies strictly inside `root`, both normalised, letter case ignored.
 bool IsInsideFolder(const std::wstring& path, const std::wstring& root);
 // The same for two full paths taken as written, without asking the file system.

@@ -4,6 +4,7 @@
 // screens in both layouts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "GifWriter.h"
@@ -17,6 +18,7 @@
 #include "authoring/mdlMain.h"
 #include "delivery/frmLamTN.h"
 #include "runtime/App.h"
+#include "runtime/Utf.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ class DialogScript {
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     DialogScript* self = current_;
     if (!self || self->texts.size() >= self->steps_.size()) return;
-    if (self->last_ && IsWindow(self->last_) && IsWindowVisible(self->last_)) return;  // still closing
+    // Still closing; unless a box of its own is in front of it (disabling it).
+    if (self->last_ && IsWindow(self->last_) && IsWindowVisible(self->last_) && IsWindowEnabled(self->last_)) return;
     HWND box = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), Match, reinterpret_cast<LPARAM>(&box));
     if (!box) return;
@@ -431,6 +434,169 @@ TEST_F(EditorScreens, QuestionScreenAsksOnEveryWayOutAndACancelResetsTheWay) {
   ASSERT_TRUE(reader.Load(bankPath));
   EXPECT_EQ(reader.Record(1).CauHoi, L"q");
   tq::App::Get().DoEvents();
+}
+
+// The save dialogs leave the question about an existing file to the editor,
+// which asks it once; a name typed without its extension becomes a bank file.
+TEST_F(EditorScreens, NewAndSaveAsAskOnceAndAddTheExtension) {
+  frmEditTN::Screen& editor = OpenEditor();
+  const std::wstring typed = work / L"bài mới";
+  const std::wstring made = typed + L".xml";
+  {
+    DialogScript script({{IDOK, typed}, {mUniMsgBox::AnswerYes, {}}, {IDOK, {}}});
+    Menu(editor, L"mnuNew");
+    ASSERT_EQ(script.Answered(), 3u);
+  }
+  EXPECT_TRUE(mdlMain::FileExists(made));
+  EXPECT_FALSE(mdlMain::FileExists(typed));
+  EXPECT_EQ(editor.Logic().Bank().Path(), made);
+  AddQuestion(editor, {L"q", L"a", L"b", L"c", L"d"}, 0);
+  // The extra steps close whatever a second question would open.
+  {
+    DialogScript script({{IDOK, made}, {mUniMsgBox::AnswerNo, {}}, {IDCANCEL, {}}, {IDCANCEL, {}}});
+    Menu(editor, L"mnuNew");
+    ASSERT_EQ(script.Answered(), 2u);
+    EXPECT_EQ(script.texts[1], L"Bạn có muốn ghi đè lên file đã chọn ?");
+  }
+  {
+    DialogScript script({{IDOK, made}, {mUniMsgBox::AnswerYes, {}}, {IDOK, {}}, {IDCANCEL, {}}});
+    Menu(editor, L"mnuSaveas");
+    ASSERT_EQ(script.Answered(), 3u);
+    EXPECT_EQ(script.texts[1], L"File bạn chọn hiện đang tồn tại !\r\nBạn muốn lưu đè lên file đã bạn chọn ?\r\n");
+    EXPECT_EQ(script.texts[2], L"Đã lưu file thành công !");
+  }
+  BankFileReader reader;
+  ASSERT_TRUE(reader.Load(made));
+  EXPECT_EQ(reader.QuestionCount(), 1);
+}
+
+// After a dialog or a message box, whatever closed it, the keystrokes go on
+// reaching the box the teacher was typing in.
+TEST_F(EditorScreens, TypingGoesOnInTheSameBoxAfterEveryDialog) {
+  frmEditTN::Screen& editor = OpenEditor();
+  {
+    DialogScript script({{IDOK, bankPath}, {mUniMsgBox::AnswerYes, {}}, {IDOK, {}}});
+    Menu(editor, L"mnuNew");
+  }
+  AddQuestion(editor, {L"q", L"a", L"b", L"c", L"d"}, 0);
+  Menu(editor, L"mnuAdd");
+  frmAdd::Screen& add = frmAdd::Get();
+  ASSERT_TRUE(add.Visible());
+  tq::TextBox& answerB = add.txtCauHoi[2];
+  Type(answerB, L"b");
+  const struct {
+    const char* what;
+    tq::Form& screen;
+    tq::TextBox& box;
+    std::function<void()> open;
+    DialogScript::Step answer;
+  } cases[] = {
+      {"picture dialog cancelled", add, answerB, [&] { Menu(add, L"mnuImage"); }, {IDCANCEL, {}}},
+      {"sound dialog answered", add, answerB, [&] { Menu(add, L"mnuMedia"); }, {IDOK, picture}},
+      {"message box", add, answerB, [&] { screentest::PressKey(answerB.Hwnd(), 'K', true); }, {IDOK, {}}},
+      {"the editor's save dialog", editor, editor.txtCauSo,
+       [&] { screentest::PressKey(editor.txtCauSo.Hwnd(), 'N', true); }, {IDCANCEL, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c.screen == &editor && add.Loaded()) {
+      Click(add.cmdBack);
+      ASSERT_TRUE(editor.Visible());
+      editor.txtCauSo.SetFocus();
+      editor.txtCauSo.Select(1, 0);
+    }
+    {
+      DialogScript script({c.answer});
+      c.open();
+      ASSERT_EQ(script.Answered(), 1u);
+    }
+    tq::App::Get().DoEvents();
+    EXPECT_EQ(GetFocus(), c.box.Hwnd());
+    const std::wstring before = c.box.Text();
+    SendMessageW(GetFocus(), WM_CHAR, L'x', 1);
+    EXPECT_EQ(c.box.Text().size(), before.size() + 1) << "the keystroke reached the box";
+  }
+}
+
+// Clicks every embedded box of a view's page in order; returns what reached
+// the opener, one entry per box (empty when the click opened nothing).
+std::vector<std::wstring> OpenedByClicks(tq::HtmlView& view) {
+  std::wstring opened;
+  view.OnOpenFile = [&](const std::wstring& file) { opened = file; };
+  std::vector<std::wstring> result;
+  for (const tq::HtmlBox& box : view.Page().Result().boxes) {
+    if (box.kind != tq::HtmlBox::Embed) continue;
+    view.ScrollTo(box.rect.top);
+    opened.clear();
+    const LPARAM at = MAKELPARAM(box.rect.left + 10, box.rect.top + 10 - view.ScrollTop());
+    SendMessageW(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(view.Hwnd(), WM_LBUTTONUP, 0, at);
+    result.push_back(opened);
+  }
+  view.OnOpenFile = nullptr;
+  return result;
+}
+
+// A teacher inserts sound and video by full path, from any folder: the
+// editor's and both question screens' previews play them, and a bare name
+// beside the bank; a program never opens.
+TEST_F(EditorScreens, PreviewsPlayTheTeachersSoundAndVideoButNoProgram) {
+  const std::wstring music = program / L"nhạc\\";
+  ASSERT_TRUE(CreateDirectoryW(music.c_str(), nullptr));
+  for (const std::wstring& file : {music + L"bài hát.mp3", music + L"chạy.exe", work / L"bên cạnh.wav"}) {
+    ASSERT_TRUE(tq::WriteFileAtomic(file, "x"));
+  }
+  const std::wstring media = L"[media]" + music + L"bài hát.mp3[/media][media]" + music +
+                             L"chạy.exe[/media][media]bên cạnh.wav[/media]";
+  ASSERT_TRUE(WriteBankFile(bankPath, std::vector<QuestionRecord>{{media, L"a", L"b", L"c", L"d", L'A'}}));
+  const std::vector<std::wstring> plays = {music + L"bài hát.mp3", L"", work / L"bên cạnh.wav"};
+
+  frmEditTN::Screen& editor = OpenEditor();
+  {
+    DialogScript script({{IDOK, bankPath}});
+    Menu(editor, L"mnuOpen");
+  }
+  ASSERT_EQ(editor.Logic().Bank().Count(), 1);
+  screentest::SaveScreenshot(editor.Hwnd(), "quiz_bank_editor_media");
+  EXPECT_EQ(OpenedByClicks(editor.DHTML), plays) << "the editor";
+
+  Menu(editor, L"mnuEditQues0");
+  frmEdit::Screen& edit = frmEdit::Get();
+  ASSERT_TRUE(edit.Visible());
+  EXPECT_EQ(OpenedByClicks(edit.DHTML), plays) << "the edit-question screen";
+  Click(edit.cmdBack);
+
+  Menu(editor, L"mnuAdd");
+  frmAdd::Screen& add = frmAdd::Get();
+  ASSERT_TRUE(add.Visible());
+  add.txtCauHoi[0].SetText(media);
+  Menu(add, L"mnuAuto");
+  EXPECT_EQ(OpenedByClicks(add.DHTML), plays) << "the add-question screen";
+  Click(add.cmdBack);
+}
+
+// A sound the system cannot open is not passed over in silence: the teacher
+// is told which file.
+TEST_F(EditorScreens, ASoundThatCannotBeOpenedIsToldByName) {
+  ASSERT_TRUE(WriteBankFile(bankPath, std::vector<QuestionRecord>{
+                                          {L"[media]không có.mp3[/media]", L"a", L"b", L"c", L"d", L'A'}}));
+  frmEditTN::Screen& editor = OpenEditor();
+  {
+    DialogScript script({{IDOK, bankPath}});
+    Menu(editor, L"mnuOpen");
+  }
+  const tq::HtmlBox* sound = nullptr;
+  for (const tq::HtmlBox& box : editor.DHTML.Page().Result().boxes) {
+    if (box.kind == tq::HtmlBox::Embed) sound = &box;
+  }
+  ASSERT_NE(sound, nullptr);
+  screentest::DialogAnswerer ok(IDOK, [](HWND box) { screentest::SaveScreenshot(box, "quiz_media_not_opened"); });
+  const LPARAM at = MAKELPARAM(sound->rect.left + 10, sound->rect.top + 10 - editor.DHTML.ScrollTop());
+  SendMessageW(editor.DHTML.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(editor.DHTML.Hwnd(), WM_LBUTTONUP, 0, at);
+  ASSERT_EQ(ok.Answered(), 1);
+  EXPECT_EQ(ok.Title(), L"Tessaro");
+  EXPECT_EQ(ok.Text().rfind(L"Không mở được file :\r\nkhông có.mp3", 0), 0u) << tq::Utf8FromUtf16(ok.Text());
 }
 
 TEST_F(EditorScreens, TheThreeScreensIn800x600) {

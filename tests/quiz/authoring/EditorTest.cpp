@@ -209,7 +209,48 @@ TEST_F(EditorTest, CloseThenAddCannotOverwriteTheClosedFile) {
   editor.mnuClose_Click();
   EXPECT_FALSE(editor.Display().menu.mnuEditQ) << "Add is out of reach until New or Open";
   EXPECT_FALSE(editor.Display().menu.mnuSave);
+  // Even a question that reached the bank some other way, saved by the
+  // editor's command or by a question screen's, never lands in the closed file.
+  Add(L"built after closing");
+  ASSERT_EQ(editor.Bank().Count(), 1);
+  editor.mnuSave_Click();
+  EXPECT_FALSE(editor.LuuLai());
   EXPECT_EQ(ReadAll(folder / L"kept.xml"), before);
+  EXPECT_TRUE(editor.Bank().Modified()) << "nothing was saved";
+}
+
+// New onto the file the editor holds empties that file: the questions live
+// on only in the editor, which now counts them as unsaved.
+TEST_F(EditorTest, NewOntoTheOpenBanksOwnFileLeavesItsQuestionsUnsaved) {
+  for (const wchar_t* chosen : {L"held.xml", L"HELD.XML"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(chosen)));
+    WriteBank(folder / L"held.xml", 3);
+    Open(folder / L"held.xml");
+    ASSERT_FALSE(editor.Bank().Modified());
+    view.files.push_back(folder / chosen);
+    view.answers = {mUniMsgBox::AnswerYes, mUniMsgBox::AnswerNo};  // overwrite, then keep the bank shown
+    editor.mnuNew_Click();
+    BankFileReader emptied;
+    emptied.Load(folder / L"held.xml");
+    ASSERT_EQ(emptied.QuestionCount(), 0);
+    EXPECT_EQ(editor.Bank().Count(), 3);
+    EXPECT_TRUE(editor.Bank().Modified());
+    // Leaving asks, and Yes writes the questions back.
+    view.answers = {mUniMsgBox::AnswerYes};
+    EXPECT_EQ(editor.Form_Unload(), CloseResult::Close);
+    EXPECT_EQ(view.LastMessage(), L"Bạn có muốn lưu file này lại không ?");
+    BankFileReader saved;
+    saved.Load(folder / L"held.xml");
+    EXPECT_EQ(saved.QuestionCount(), 3);
+    editor.Form_Load();
+  }
+  // New onto another file leaves the held bank as saved as it was.
+  WriteBank(folder / L"held.xml", 3);
+  Open(folder / L"held.xml");
+  view.files.push_back(folder / L"other.xml");
+  view.answers = {mUniMsgBox::AnswerNo};
+  editor.mnuNew_Click();
+  EXPECT_FALSE(editor.Bank().Modified());
 }
 
 TEST_F(EditorTest, DeleteShowsTheLastQuestion) {

@@ -82,6 +82,50 @@ TEST(Forms, AScreenWhoseLoadingThrowsLeavesNoWindow) {
   tq::App::Get().DoEvents();
 }
 
+// Runs the message loop until it ends, for at most a second; true when it ended.
+bool LoopEnds() {
+  for (int round = 0; round < 50; ++round) {
+    if (!tq::App::Get().DoEvents()) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+// A screen that cannot load where another has just closed: the error is
+// told and the screen before comes back; with none to come back to, the
+// program ends once the error has been read.
+TEST(Forms, AScreenThatCannotLoadGivesWayToThePreviousOrTheEnd) {
+  SampleForm previous;
+  FailingForm next;
+  previous.Show();
+  ASSERT_TRUE(previous.Unload());
+  {
+    screentest::DialogAnswerer ok(IDOK);
+    tq::ShowInPlaceOf([&] { next.Show(); }, previous);
+    EXPECT_EQ(ok.Answered(), 1);
+    EXPECT_EQ(ok.Text(), L"cannot load");
+  }
+  EXPECT_FALSE(next.Loaded());
+  EXPECT_TRUE(previous.Visible());
+  EXPECT_EQ(previous.loads, 2);
+  EXPECT_FALSE(LoopEnds()) << "a screen is shown: the program goes on";
+
+  // The end check of the last screen arrives while the error box is open:
+  // the program neither ends under the box nor runs on without a window.
+  ASSERT_TRUE(previous.Unload());
+  {
+    screentest::DialogAnswerer ok(IDOK);
+    try {
+      next.Show();
+    } catch (...) {
+      tq::App::Get().HandleException();
+    }
+    EXPECT_EQ(ok.Answered(), 1);
+  }
+  EXPECT_EQ(tq::App::Get().LoadedForms(), 0);
+  EXPECT_TRUE(LoopEnds());
+}
+
 TEST(Forms, LoadOnFirstShowRebuildControlsKeepFields) {
   SampleForm form;
   EXPECT_FALSE(form.Loaded());

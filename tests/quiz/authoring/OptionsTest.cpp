@@ -1,6 +1,7 @@
 // The options file as start-up and the options screen read and write it,
 // and the path the command line hands to the set-up screen.
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include "TempFolder.h"
 #include "authoring/mdlMain.h"
@@ -67,6 +68,26 @@ TEST(CommandLine, TailIsWhatFollowsTheProgramName) {
       {L"Tessaro.exe   x  ", L"x  "},
   };
   for (const auto& c : cases) EXPECT_EQ(tq::App::CommandTail(c.line), c.tail) << c.line;
+}
+
+// Before its first screen the program has its Temp folder, its temporary
+// page, its options, and the thread's COM apartment that the folder browser
+// and the shell's open call ask for.
+TEST(StartUp, PreparesTempFolderPageOptionsAndComApartment) {
+  TempFolder program;
+  ASSERT_TRUE(tq::WriteFileAtomic(program / L"config.xml",
+                                  "<c><Option>An</Option><Option>10A</Option><Option>7</Option>"
+                                  "<Option>255</Option><Option>1</Option></c>"));
+  mdlMain::SetProgramFolder(program.Path().substr(0, program.Path().size() - 1));
+  mdlMain::PrepareRun();
+  mdlMain::SetProgramFolder({});
+  EXPECT_NE(GetFileAttributesW((program / L"Temp").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(mdlMain::TempPage, program / L"tessaro.htm");
+  EXPECT_EQ(mdlMain::ProgramOptions.userName, L"An");
+  // Entered already: asking again for the same apartment only counts.
+  const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  EXPECT_EQ(again, S_FALSE);
+  if (SUCCEEDED(again)) CoUninitialize();
 }
 
 TEST(Options, LeadingNumberRoundsHalvesToEven) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 
 #include "ScreenFakes.h"
 #include "ZipTestFiles.h"
@@ -144,6 +145,9 @@ TEST_F(CompileScreen, EveryAttachmentIsCheckedBeforeAnythingIsWritten) {
       {"one bare name for two files keeps the first", L"[image]a.jpg[/image]",
        L"[image]" + Bank(L"hình\\a.jpg") + L"[/image]",
        {L"a.jpg", L"hình\\a.jpg"}, {}, {L"a.jpg"}},
+      // Windows would drop the trailing space or dot: no file of that name can be attached.
+      {"names no file can bear", L"[image]a.jpg [/image][image]b.png[/image]", L"[media]a.jpg.[/media]",
+       {L"a.jpg", L"b.png"}, {L"a.jpg ", L"a.jpg."}, {}},
   };
   for (const auto& c : cases) {
     for (const OutputMode mode : {OutputMode::Folder, OutputMode::Package}) {
@@ -332,6 +336,59 @@ TEST_F(CompileScreen, ChoosingTheOutput) {
 
 namespace {
 
+// Allocations of this test program fail on demand: while it is not negative,
+// the countdown-th allocation from now on throws.
+long allocationsBeforeFailure = -1;
+
+}  // namespace
+
+void* operator new(size_t size) {
+  if (allocationsBeforeFailure >= 0 && allocationsBeforeFailure-- == 0) throw std::bad_alloc();
+  if (void* block = HeapAlloc(GetProcessHeap(), 0, size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept {
+  if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+void operator delete[](void* block) noexcept { operator delete(block); }
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
+void operator delete[](void* block, size_t) noexcept { operator delete(block); }
+
+// Choosing a bank may fail at any step (here: at each allocation in turn);
+// the bank held and its list of files then stay as they were, together.
+TEST_F(CompileScreen, AReadThatFailsKeepsTheHeldBankWithItsOwnFiles) {
+  WriteBytes(Bank(L"a.jpg"), "a");
+  ReadBank(L"[image]a.jpg[/image]");
+  const std::vector<QuestionRecord> other = {{L"[image]b.png[/image]", L"a", L"b", L"c", L"d", L'A'},
+                                             {L"[media]c.mp3[/media]", L"a", L"b", L"c", L"d", L'B'},
+                                             {L"ba", L"a", L"b", L"c", L"d", L'C'}};
+  ASSERT_TRUE(WriteBankFile(Bank(L"khác.xml"), other));
+  for (long failAt = 0;; ++failAt) {
+    ASSERT_LT(failAt, 100000);
+    view.chosen = Bank(L"khác.xml");
+    bool failed = false;
+    allocationsBeforeFailure = failAt;
+    try {
+      state.cmdPath_Click();
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    allocationsBeforeFailure = -1;
+    SCOPED_TRACE("allocation " + std::to_string(failAt));
+    if (state.Bank().records.size() == 2) {
+      ASSERT_TRUE(failed);
+      ASSERT_EQ(state.Files().names, std::vector<std::wstring>{L"a.jpg"});
+    } else {
+      ASSERT_EQ(state.Bank().records.size(), 3u);
+      ASSERT_EQ(state.Files().names, (std::vector<std::wstring>{L"b.png", L"c.mp3"}));
+    }
+    if (!failed) break;
+  }
+}
+
+namespace {
+
 std::wstring Repeat(std::wstring_view piece, size_t times) {
   std::wstring text;
   text.reserve(piece.size() * times);
@@ -341,7 +398,9 @@ std::wstring Repeat(std::wstring_view piece, size_t times) {
 
 }  // namespace
 
-TEST_F(CompileScreen, HostileFieldsListTheSameFilesInTimeInProportion) {
+// Fields of many pairs, or of tags out of order, list each file they name
+// once and nothing else (how the scan's time grows is bench_quiz's growth).
+TEST_F(CompileScreen, HostileFieldsListEachNamedFileOnce) {
   std::wstring distinct;
   std::vector<std::wstring> distinctNames;
   for (int k = 0; k < 64000; ++k) {

@@ -23,6 +23,7 @@ TEST(KiemFile, CollectsNamedFilesPicturesFirst) {
     const wchar_t* text;
     std::vector<std::wstring> names;
     std::vector<std::wstring> paths;
+    std::vector<std::wstring> unusable = {};
   } cases[] = {
       {L"[image]C:\\pics\\a.jpg[/image]", {L"a.jpg"}, {L"C:\\pics\\a.jpg"}},
       {L"[image]sub\\b.png[/image]", {L"b.png"}, {L"D:\\bank\\b.png"}},
@@ -33,20 +34,27 @@ TEST(KiemFile, CollectsNamedFilesPicturesFirst) {
       {L"[/image][image]a.jpg[/image]", {L"a.jpg"}, {L"D:\\bank\\a.jpg"}},
       {L"[IMAGE]a.jpg[/IMAGE]", {}, {}},
       {L"[media]s.mp3[/media][image]p.png[/image]", {L"p.png", L"s.mp3"}, {L"D:\\bank\\p.png", L"D:\\bank\\s.mp3"}},
-      {L"[image]C:\\pics\\[/image][image]CON[/image][image]..[/image]", {}, {}},
+      {L"[image]C:\\pics\\[/image][image]CON[/image][image]..[/image]",
+       {},
+       {},
+       {L"C:\\pics\\", L"D:\\bank\\CON", L"D:\\bank\\.."}},
+      {L"[image]a.jpg [/image][media]C:\\m\\s.mp3.[/media]", {}, {}, {L"D:\\bank\\a.jpg ", L"C:\\m\\s.mp3."}},
   };
   for (const auto& c : cases) {
     Attachments list;
     KiemFile(c.text, folder, list);
     EXPECT_EQ(list.names, c.names) << testing::PrintToString(std::wstring(c.text));
     EXPECT_EQ(list.paths, c.paths) << testing::PrintToString(std::wstring(c.text));
+    EXPECT_EQ(list.unusable, c.unusable) << testing::PrintToString(std::wstring(c.text));
   }
 }
 
 TEST(KiemTraLai, KeepsTheFirstOfEachName) {
   Attachments list{{L"a.jpg", L"a.jpg", L"A.jpg", L"b.jpg", L"a.jpg", L"b.jpg"},
-                   {L"C:\\p\\a.jpg", L"D:\\b\\a.jpg", L"D:\\b\\A.jpg", L"D:\\b\\b.jpg", L"E:\\a.jpg", L"F:\\b.jpg"}};
+                   {L"C:\\p\\a.jpg", L"D:\\b\\a.jpg", L"D:\\b\\A.jpg", L"D:\\b\\b.jpg", L"E:\\a.jpg", L"F:\\b.jpg"},
+                   {L"D:\\b\\x. ", L"D:\\b\\CON", L"D:\\b\\x. "}};
   KiemTraLai(list);
+  EXPECT_EQ(list.unusable, (std::vector<std::wstring>{L"D:\\b\\x. ", L"D:\\b\\CON"}));
   EXPECT_EQ(list.names, (std::vector<std::wstring>{L"a.jpg", L"A.jpg", L"b.jpg"}));
   EXPECT_EQ(list.paths, (std::vector<std::wstring>{L"C:\\p\\a.jpg", L"D:\\b\\A.jpg", L"D:\\b\\b.jpg"}));
 }

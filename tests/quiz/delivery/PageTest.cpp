@@ -57,9 +57,21 @@ std::wstring Answers(const std::wstring& i, const std::wstring& a, const std::ws
          one(L"v4", L"D", L"D) ", d) + L"<div id=\"DapAn" + i + L"\"></div>";
 }
 
-const std::wstring kLink =
-    L"</script><p><center><a href='https://www.tessaro.example/'><img src='https://www.tessaro.example/logo.gif'>"
-    L"</a></center></p>";
+// The link paragraph around its logo, whose address is checked on its own.
+const std::wstring kLinkStart = L"</script><p><center><a href='https://www.tessaro.example/'><img src='";
+const std::wstring kLinkEnd = L"'></a></center></p>";
+const std::wstring kLink = kLinkStart + L"LOGO" + kLinkEnd;
+
+// The page with its logo's address put as LOGO; the address goes to `logo`.
+std::wstring CutLogo(std::wstring page, std::wstring& logo) {
+  const size_t start = page.find(kLinkStart);
+  if (start == std::wstring::npos) return page;
+  const size_t from = start + kLinkStart.size();
+  const size_t end = page.find(kLinkEnd, from);
+  if (end == std::wstring::npos) return page;
+  logo = page.substr(from, end - from);
+  return page.replace(from, end - from, L"LOGO");
+}
 
 size_t CountOf(const std::wstring& text, std::wstring_view what) {
   size_t n = 0;
@@ -78,13 +90,23 @@ TEST(CompiledPage, TwoQuestionsByteForByte) {
                                 Answers(L"1", L"1", L"<img src='a.jpg' align='middle'>", L"x &lt; y", L"") +
                                 L"<p><b>2. Hai<br />dòng</b></p>" +
                                 Answers(L"2", L"<embed src='s.mp3' autostart='0'>", L"b", L"c", L"d") + Script(L"2");
-  EXPECT_EQ(CompiledPageText(bank), expected);
+  const std::wstring page = CompiledPageText(bank);
+  std::wstring logo;
+  EXPECT_EQ(CutLogo(page, logo), expected);
+  // The logo travels inside the page, as a picture: a page used offline
+  // fetches nothing (the browser test shows it whole).
+  const std::wstring dataPrefix = L"data:image/png;base64,";
+  ASSERT_EQ(logo.rfind(dataPrefix, 0), 0u) << tq::Utf8FromUtf16(logo);
+  EXPECT_GT(logo.size(), dataPrefix.size());
+  EXPECT_EQ(logo.find_first_not_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=",
+                                   dataPrefix.size()),
+            std::wstring::npos);
 
   ziptest::ScratchFolder dir;
   ASSERT_TRUE(BienDichHTML(bank, dir / L"index.htm"));
   const std::string bytes = ziptest::ReadBytes(dir / L"index.htm");
   EXPECT_EQ(bytes.substr(0, 4), "\xEF\xBB\xBF<");
-  EXPECT_EQ(bytes, "\xEF\xBB\xBF" + tq::Utf8FromUtf16(expected));
+  EXPECT_EQ(bytes, "\xEF\xBB\xBF" + tq::Utf8FromUtf16(page));
   // "Đáp án" as UTF-8, written twice by the script.
   EXPECT_NE(bytes.find("\xC4\x90\xC3\xA1p \xC3\xA1n : "), std::string::npos);
 }

@@ -332,9 +332,11 @@ TEST_F(TestScreens, ABankCompiledOnTheCompileScreenIsTakenFromItsPackageAndGrade
   EXPECT_EQ(compile.txtPath.Text(), bank);
   EXPECT_EQ(Items(compile.lstDS), (std::vector<std::wstring>{L"hình 1.png", L"hình 2.png"}));
   EXPECT_TRUE(compile.cmdDoIt.Enabled());
+  // The name typed without its extension: the package still ends in ".zip",
+  // so that the set-up screen's dialog shows it and opens it as a package.
   const std::wstring package = source / L"đề 10A.zip";
   {
-    DialogAnswerer save(IDOK, [&](HWND dialog) { TypeFileName(dialog, package); });
+    DialogAnswerer save(IDOK, [&](HWND dialog) { TypeFileName(dialog, source / L"đề 10A"); });
     Click(compile.cmdChange[1]);
     EXPECT_EQ(save.Answered(), 1);
   }

@@ -77,8 +77,15 @@ async function runCase(context, root, testCase) {
     dialog.accept();
   });
   page.on('pageerror', (error) => errors.push(error.message));
+  // A page used offline in a classroom fetches nothing: every address it
+  // asks for is a file beside it or data inside it.
+  const network = [];
+  page.on('request', (request) => {
+    if (!/^(file|data):/.test(request.url())) network.push(request.url());
+  });
   try {
     await page.goto(pathToFileURL(path.join(root, testCase.page, 'index.htm')).href);
+    expectEqual(network.join(' '), '', 'addresses asked of the network');
     if (testCase.files) {
       await Promise.all(page.frames().map((frame) => frame.waitForLoadState('load')));
       expectEqual(await page.locator('embed, img').count(), testCase.files, 'embedded files');
@@ -89,6 +96,8 @@ async function runCase(context, root, testCase) {
     }
     const n = testCase.keys.length;
     expectEqual(await page.locator('input[type=radio]').count(), 4 * n, 'radio buttons');
+    expectEqual(await page.locator('center a img').evaluate((img) => img.complete && img.naturalWidth > 0), true,
+      'logo shown whole');
 
     const chosen = Array(n).fill(null);
     for (const step of testCase.steps) {
@@ -157,6 +166,7 @@ async function runCase(context, root, testCase) {
     }
     expectEqual(await page.evaluate(() => typeof window.__pwned), 'undefined', 'script from the bank');
     expectEqual(dialogs.length, testCase.steps.length, 'dialogs shown');
+    expectEqual(network.join(' '), '', 'addresses asked of the network');
     expectEqual(errors.join('; '), '', 'script errors');
   } finally {
     await page.close();
@@ -173,7 +183,7 @@ async function main() {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
-  // The page links a logo on the web; the test never leaves the machine.
+  // Whatever a page asks for, the test never leaves the machine.
   await context.route('**/*', (route) =>
     route.request().url().startsWith('file:') ? route.continue() : route.abort());
   let failed = 0;
