@@ -2,6 +2,7 @@
 // letter drawn through ANSI calls shows the glyph of its Vietnamese letter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -156,6 +157,40 @@ TEST_F(ScreenFont, LettersWithDifferentMarksLookDifferent) {
     EXPECT_TRUE(fresh) << std::hex << int(l.code) << " looks like " << int(it->second);
   }
   EXPECT_NE(Drawn('a').rows, Drawn(0xB9).rows);
+}
+
+// Rows of a drawn cell that hold ink, from the top.
+std::vector<bool> InkRows(const Cell& cell) {
+  std::vector<bool> rows;
+  for (const std::string& row : cell.rows) rows.push_back(row.find('#') != std::string::npos);
+  return rows;
+}
+
+TEST_F(ScreenFont, TheVowelMarkAndTheToneStandApart) {
+  // At this size a tone pressed onto the circumflex or breve reads as one
+  // mark ("ấ" as "á"): above the letter there are two marks, each with a
+  // free row under it.
+  const struct {
+    char base;
+    const char* letters;  // TCVN3
+  } rows[] = {
+      {'a', "\xca\xc7\xc8\xc9\xbe\xbb\xbc\xbd"},  // ấ ầ ẩ ẫ ắ ằ ẳ ẵ
+      {'e', "\xd5\xd2\xd3\xd4"},                  // ế ề ể ễ
+      {'o', "\xe8\xe5\xe6\xe7"},                  // ố ồ ổ ỗ
+  };
+  for (const auto& row : rows) {
+    const std::vector<bool> base = InkRows(Drawn(row.base));
+    const int top = static_cast<int>(std::find(base.begin(), base.end(), true) - base.begin());
+    for (const char* letter = row.letters; *letter; ++letter) {
+      SCOPED_TRACE(testing::Message() << "code " << std::hex << int(static_cast<unsigned char>(*letter)));
+      const std::vector<bool> ink = InkRows(Drawn(static_cast<unsigned char>(*letter)));
+      ASSERT_FALSE(ink[top - 1]) << "the lower mark touches the letter";
+      int marks = 0;
+      for (int y = 0; y < top; ++y)
+        if (ink[y] && !ink[y + 1]) ++marks;
+      EXPECT_EQ(marks, 2);
+    }
+  }
 }
 
 TEST_F(ScreenFont, AsciiKeepsItsCharacters) {
