@@ -1,5 +1,5 @@
 // The texts of the grapher's ten windows as the screen shows them: every
-// TCVN3 text is drawn in the program's screen font, and
+// TCVN3 text, menus included, is drawn in the program's screen font, and
 // every caption, label, button text, tab title, line of the formula help and
 // number of the data dialog stands whole inside its control, in the states
 // whose captions the code changes. A picture of each window is saved to be
@@ -34,6 +34,7 @@
 #include "skin/controls/KVGroupBox.h"
 #include "skin/controls/KVMemo.h"
 #include "skin/controls/KVPageControl.h"
+#include "skin/controls/KVPopupMenu.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
 
@@ -251,6 +252,40 @@ TEST_F(ScreenTexts, EveryTcvn3TextIsInTheScreenFont) {
   EXPECT_EQ(Screen->HintFont()->Name(), "Kurvexsans");
 }
 
+TEST_F(ScreenTexts, MenusDrawTheirItemsInTheScreenFont) {
+  for (const char* name : {"mnChonHam", "mnChonHam2"}) {
+    SCOPED_TRACE(name);
+    auto* menu = As<TkvPopupMenu>(MainForm->FindComponent(name));
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < menu->Items()->Count(); ++i) {
+      TMenuItem& item = *menu->Items()->Items(i);
+      SCOPED_TRACE(Utf8(item.Caption()));
+      ASSERT_TRUE(HasTcvn3Letters(item.Caption()));
+      TBitmap drawn;
+      drawn.SetPixelFormat(pf32bit);
+      drawn.SetSize(120, menu->MenuItemHeight());
+      menu->DrawItem(item, *drawn.Canvas(), RECT{0, 0, 120, menu->MenuItemHeight()}, false);
+      testsupport::Picture picture;
+      picture.width = drawn.Width();
+      picture.height = drawn.Height();
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+          picture.pixels.push_back(static_cast<const uint32_t*>(drawn.ScanLine(y))[x] & 0xFFFFFF);
+      TFont screenFont;
+      screenFont.SetName("Kurvexsans");
+      screenFont.SetSize(menu->FontSize());
+      EXPECT_TRUE(testsupport::ContainsText(picture, testsupport::DrawnText(screenFont, item.Caption()),
+                                            testsupport::OnScreen(menu->FontColor())));
+      // No empty side bar: the caption starts at the item's left.
+      int firstInk = picture.width;
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+          if (picture.At(x, y) == testsupport::OnScreen(menu->FontColor())) firstInk = std::min(firstInk, x);
+      EXPECT_LE(firstInk, 6);
+    }
+  }
+}
+
 // A data record drawn as its interpolation polynomial (2) or its regression
 // (3), with numbers of eight significant digits, the longest a grid or table
 // cell holds, shown in the data dialog.
@@ -262,6 +297,22 @@ void ShowDataRecord(int32_t drawType) {
   f.TyHieu = {-0.10416667L, -1.2345678e-100L, -98765432.0L};
   f.HeSo = {-0.10416667L, -1.2345678e-100L, 1.5L};
   TNForm->PrepareTNDialog();
+}
+
+TEST_F(ScreenTexts, ScreenshotOfTheComponentMenu) {
+  auto* menu = As<TkvPopupMenu>(MainForm->FindComponent("mnChonHam"));
+  ASSERT_NE(menu, nullptr);
+  const bool sawMenu = testsupport::DriveShownMenu(
+      [&] { menu->Popup(200, 200); },
+      [](HWND shown, int call) {
+        if (call == 0) {
+          PostMessageA(shown, WM_KEYDOWN, VK_DOWN, 0);
+          return;
+        }
+        EXPECT_TRUE(testsupport::SavePng(testsupport::CaptureWindow(shown), "screentexts_menu.png"));
+        PostMessageA(shown, WM_KEYDOWN, VK_ESCAPE, 0);
+      });
+  EXPECT_TRUE(sawMenu);
 }
 
 TEST_F(ScreenTexts, EveryTextStandsWholeInItsControl) {
