@@ -2,9 +2,10 @@
 // "Kurvexsans"): renders a free outline font without anti-aliasing, draws the
 // Vietnamese marks and a few glyphs itself (VietnameseLetters, DrawnGlyphs)
 // and puts each glyph at its TCVN3 code, so TCVN3 bytes drawn through ANSI
-// calls show as Vietnamese letters. Bytes that are no TCVN3 letter keep their Windows-1252
-// character, except 0x81 (unassigned there), which holds the membership sign
-// of the formula help.
+// calls show as Vietnamese letters. Bytes that are no TCVN3 letter keep their
+// Windows-1252 character, except 0x81 (unassigned there), which holds the
+// membership sign of the formula help, and the edit windows' byte for "ư"
+// (kTcvn3EditU).
 //
 //   MakeScreenFont <outline font> <pixel size> <out .fon> <out glyph listing>
 //
@@ -38,6 +39,7 @@ constexpr uint8_t kMembershipByte = 0x81;
 
 char32_t CodePointOf(uint8_t byte) {
   if (byte == kMembershipByte) return 0x2208;
+  if (byte == kx::kTcvn3EditU) return kx::Tcvn3ToCodePoint(kx::kTcvn3U);
   if (char32_t letter = kx::Tcvn3ToCodePoint(byte); letter >= 0x80 && letter != 0xFFFD) return letter;
   if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
   return byte;

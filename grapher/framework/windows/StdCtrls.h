@@ -118,6 +118,9 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
   void WndProc(TMessage& m) override;
+  // What reaches the native control: "ư" goes in and comes out as the edit
+  // windows' byte (Tcvn3.h); the clipboard gets and gives TCVN3.
+  void DefaultHandler(TMessage& m) override;
   virtual void Change();
   // The style bits of CharCase, HideSelection, OEMConvert and PasswordChar.
   DWORD EditStyle() const;
