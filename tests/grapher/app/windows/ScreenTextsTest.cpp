@@ -101,9 +101,14 @@ class FitCheck {
       for (int col = 0; col < grid->ColCount(); ++col)
         for (int row = 0; row < grid->RowCount(); ++row) Need(c, grid->Cells(col, row), grid->ColWidths(col) - 4);
     } else if (auto* memo = dynamic_cast<TkvMemo*>(&c); memo && memo->ReadOnly()) {
-      // A text written as lines (the formula help) keeps its lines whole.
+      // A text written as lines (the formula help) keeps its lines whole and
+      // unbroken.
       RECT r{};
       SendMessageA(memo->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+      const int shown = static_cast<int>(SendMessageA(memo->Handle(), EM_GETLINECOUNT, 0, 0));
+      if (shown != memo->Lines()->Count())
+        faults_.push_back(form_.ClassName() + "." + c.Name() + ": " + std::to_string(memo->Lines()->Count()) +
+                          " lines shown as " + std::to_string(shown));
       for (int i = 0; i < memo->Lines()->Count(); ++i) {
         std::string line = memo->Lines()->Get(i);
         line.erase(line.find_last_not_of(' ') + 1);
