@@ -354,6 +354,8 @@ void TWinControl::SetEnabled(bool enabled) {
   if (enabled == Enabled()) return;
   if (wnd_) EnableWindow(wnd_, enabled);
   TControl::SetEnabled(enabled);
+  // Fields inside show whether they take input (TCustomEdit).
+  if (wnd_) RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TWinControl::SetVisible(bool visible) {

@@ -254,10 +254,31 @@ void TCustomEdit::SetText(const std::string& text) {
 
 void TCustomEdit::Change() { OnChange(this); }
 
+bool TCustomEdit::TakesInput() const {
+  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->Parent())
+    if (!c->Enabled()) return false;
+  return true;
+}
+
+TColor TCustomEdit::FaceColor() const { return TakesInput() ? Color() : clBtnFace; }
+
 void TCustomEdit::WndProc(TMessage& m) {
-  if (m.Msg == CN_COMMAND) {
-    if (HIWORD(m.WParam) == EN_CHANGE && !settingText_) Change();
-    return;
+  switch (m.Msg) {
+    case CN_COMMAND:
+      if (HIWORD(m.WParam) == EN_CHANGE && !settingText_) Change();
+      return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+      if (!TakesInput()) {
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        SetTextColor(dc, ColorToRGB(clGrayText));
+        SetBkColor(dc, ColorToRGB(clBtnFace));
+        m.Result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return;
+      }
+      break;
+    default:
+      break;
   }
   TWinControl::WndProc(m);
 }

@@ -15,15 +15,7 @@
 
 #include "app/model/MainU_Funcs.h"
 #include "app/model/Tcvn3Text.h"
-#include "app/windows/AboutU.h"
-#include "app/windows/CapU.h"
-#include "app/windows/EvalFU.h"
-#include "app/windows/FInU.h"
-#include "app/windows/HamMauU.h"
 #include "app/windows/MainU.h"
-#include "app/windows/OrdCfg.h"
-#include "app/windows/ParaU.h"
-#include "app/windows/SelFTU.h"
 #include "app/windows/ThNghiemU.h"
 #include "framework/core/Tcvn3.h"
 #include "framework/windows/ControlClasses.h"
@@ -35,10 +27,12 @@
 #include "skin/controls/KVMemo.h"
 #include "skin/controls/KVPageControl.h"
 #include "skin/controls/KVPopupMenu.h"
+#include "TenWindowsFixture.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
 
 using namespace kx;
+using screenlooks::TenWindows;
 
 namespace {
 
@@ -197,51 +191,7 @@ std::vector<std::string> OtherFaces(TForm& form) {
   return faults;
 }
 
-// The ten windows, made once as the program makes them.
-class ScreenTexts : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    RegisterControlClasses();
-    fontAdded_ = AddFontResourceA(testsupport::ProgramPath("kurvex.fon").c_str()) > 0;
-    MainForm = TCustomForm::Create<TMainForm>(nullptr);
-    SelFTypeForm = TCustomForm::Create<TSelFTypeForm>(nullptr);
-    FInForm = TCustomForm::Create<TFInForm>(nullptr);
-    ParaForm = TCustomForm::Create<TParaForm>(nullptr);
-    AboutForm = TCustomForm::Create<TAboutForm>(nullptr);
-    frmHamMau = TCustomForm::Create<TfrmHamMau>(nullptr);
-    CapForm = TCustomForm::Create<TCapForm>(nullptr);
-    EvalForm = TCustomForm::Create<TEvalForm>(nullptr);
-    OrdConfig = TCustomForm::Create<TOrdConfig>(nullptr);
-    TNForm = TCustomForm::Create<TTNForm>(nullptr);
-  }
-  static void TearDownTestSuite() {
-    for (TForm* form : Windows()) delete form;
-    MainForm = nullptr, SelFTypeForm = nullptr, FInForm = nullptr, ParaForm = nullptr, AboutForm = nullptr;
-    frmHamMau = nullptr, CapForm = nullptr, EvalForm = nullptr, OrdConfig = nullptr, TNForm = nullptr;
-    Application->ProcessMessages();
-    if (fontAdded_) RemoveFontResourceA(testsupport::ProgramPath("kurvex.fon").c_str());
-  }
-  void SetUp() override { ASSERT_TRUE(fontAdded_); }
-
-  static std::vector<TForm*> Windows() {
-    return {MainForm, SelFTypeForm, FInForm, ParaForm, AboutForm, frmHamMau, CapForm, EvalForm, OrdConfig, TNForm};
-  }
-
-  // Shows the window, saves what the screen shows of it, hides it again.
-  static void Shoot(TForm& form, const std::string& file) {
-    form.Show();
-    SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    Application->ProcessMessages();
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Application->ProcessMessages();
-    GdiFlush();
-    EXPECT_TRUE(testsupport::SavePng(testsupport::CaptureWindow(form.Handle()), file));
-    form.Hide();
-    Application->ProcessMessages();
-  }
-
-  static inline bool fontAdded_ = false;
-};
+class ScreenTexts : public TenWindows {};
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
