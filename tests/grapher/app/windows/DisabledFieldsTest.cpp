@@ -1,7 +1,8 @@
 // Fields that take no input on the grapher's windows: the extra-parameter
 // dialog's switched-off column or group and the evaluation panel without a
-// function look disabled (grey text on the face colour), and a click on one
-// leaves no field taking the keys, so what the user types next lands nowhere.
+// function look disabled (grey text on the face colour), and neither a click
+// on one nor switching off the page round the field being typed in leaves a
+// field taking the keys, so what the user types next lands nowhere.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/windows/MainU.h"
 #include "app/windows/ParaU.h"
 #include "skin/controls/KVEdit.h"
+#include "skin/controls/KVPageControl.h"
 #include "TenWindowsFixture.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
@@ -145,6 +147,27 @@ TEST_F(DisabledFields, AClickOnOneLeavesTheKeysToNoField) {
   ClickOn(first);
   TypeKeys("7");
   EXPECT_NE(first.Text().find('7'), std::string::npos);
+}
+
+TEST_F(DisabledFields, APageSwitchedOffTakesTheKeysFromTheFieldOnIt) {
+  // The evaluation panel's page control goes off when its function goes.
+  MainForm->btnEvalClick(MainForm);
+  auto& pages = Find<TkvPageControl>(*MainForm, "pgEval");
+  auto& x = Find<TkvEdit>(*MainForm, "edEvalVar1");
+  pages.SetEnabled(true);
+  ShowOnTop(*MainForm);
+  x.SetFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(x.Focused());
+  const std::string before = x.Text();
+
+  pages.SetEnabled(false);
+  TypeKeys("7");
+  EXPECT_EQ(x.Text(), before);
+  EXPECT_FALSE(x.Focused());
+  MainForm->btnEvalOffClick(MainForm);
+  MainForm->Hide();
+  Application->ProcessMessages();
 }
 
 }  // namespace
