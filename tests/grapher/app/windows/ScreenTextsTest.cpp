@@ -27,6 +27,7 @@
 #include "skin/controls/KVMemo.h"
 #include "skin/controls/KVPageControl.h"
 #include "skin/controls/KVPopupMenu.h"
+#include "skin/frame/KVForm.h"
 #include "TenWindowsFixture.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
@@ -252,6 +253,38 @@ void ShowDataRecord(int32_t drawType) {
   f.TyHieu = {-0.10416667L, -1.2345678e-100L, -98765432.0L};
   f.HeSo = {-0.10416667L, -1.2345678e-100L, 1.5L};
   TNForm->PrepareTNDialog();
+}
+
+TEST_F(ScreenTexts, TheFloatingEvaluationWindowTitlesAFunctionInTheScreenFont) {
+  // The title is the chosen function's name, which the user may write in
+  // Vietnamese.
+  const std::string name = Tcvn3Text("Hàm bình phương");
+  TFuncRec& f = FuncModel().CurFunc;
+  f = TFuncRec();
+  f.FuncType = 1, f.Shown = true, f.LineWidth = 1, f.Color = 0x00FF00, f.FuncName = name;
+  f.First1 = -15, f.Last1 = 15, f.Step1 = 0.01;
+  f.Func[1] = "x*x";
+  FuncModel().IsNewFunc = true;
+  ASSERT_TRUE(MainForm->Driver().AddOrEditFunc(0, true));
+  As<TCustomListBox>(MainForm->FindComponent("FuncListBox"))->SetItemIndex(0);
+  MainForm->btnEvalClick(MainForm);
+  MainForm->btnEvalFormClick(MainForm);
+  TkvForm* frame = TkvForm::FindOn(EvalForm);
+  ASSERT_EQ(frame->Caption(), name);
+
+  ShowOnTop(*EvalForm);
+  const testsupport::Picture shot = testsupport::CaptureWindow(EvalForm->Handle());
+  EXPECT_TRUE(testsupport::SavePng(shot, "screentexts_TEvalForm_named.png"));
+  TFont screenFont;
+  screenFont.Assign(frame->TitleBarFont());
+  screenFont.SetName("Kurvexsans");
+  EXPECT_TRUE(testsupport::ContainsText(testsupport::Crop(shot, RECT{0, 0, shot.width, 24}),
+                                        testsupport::DrawnText(screenFont, name), 0xFFFFFF));
+
+  EvalForm->Close();
+  TFuncModel& model = FuncModel();
+  model.DeleteFunc(model.List2D, 1, model.Count2D);
+  Application->ProcessMessages();
 }
 
 TEST_F(ScreenTexts, ScreenshotOfTheComponentMenu) {
