@@ -56,6 +56,13 @@ void ExpectDisabled(TkvEdit& field) {
   EXPECT_TRUE(look.greyText);
 }
 
+// Handles what the input put in the queue (SendInput queues it before it
+// returns), and what that input posted in turn.
+void Settle() {
+  int quiet = 0;
+  testsupport::PumpUntil([&] { return (GetQueueStatus(QS_ALLINPUT) == 0 ? ++quiet : quiet = 0) >= 3; }, 10000);
+}
+
 // The mouse and the keyboard as the user gives them.
 void ClickOn(TWinControl& control) {
   RECT r{};
@@ -66,7 +73,7 @@ void ClickOn(TWinControl& control) {
   press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, press, sizeof(INPUT));
-  testsupport::PumpUntil([] { return false; }, 200);
+  Settle();
 }
 
 void TypeKeys(const std::string& keys) {
@@ -77,7 +84,7 @@ void TypeKeys(const std::string& keys) {
     key[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, key, sizeof(INPUT));
   }
-  testsupport::PumpUntil([] { return false; }, 200);
+  Settle();
 }
 
 class DisabledFields : public TenWindows {
