@@ -1,9 +1,11 @@
 // Build-time generator of the grapher's screen font "kurvex.fon" (face
-// "Kurvexsans"): renders a free outline font without anti-aliasing and puts
-// each glyph at its TCVN3 code, so TCVN3 bytes drawn through ANSI calls show
-// as Vietnamese letters. Bytes that are no TCVN3 letter keep their Windows-1252
-// character, except 0x81 (unassigned there), which holds the membership sign
-// of the formula help.
+// "Kurvexsans"): renders a free outline font without anti-aliasing, draws the
+// Vietnamese marks and a few glyphs itself (VietnameseLetters, DrawnGlyphs)
+// and puts each glyph at its TCVN3 code, so TCVN3 bytes drawn through ANSI
+// calls show as Vietnamese letters. Bytes that are no TCVN3 letter keep their
+// Windows-1252 character, except 0x81 (unassigned there), which holds the
+// membership sign of the formula help, and the edit windows' byte for "ư"
+// (kTcvn3EditU).
 //
 //   MakeScreenFont <outline font> <pixel size> <out .fon> <out glyph listing>
 //
@@ -19,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "DrawnGlyphs.h"
 #include "FontFile.h"
+#include "VietnameseLetters.h"
 #include "framework/core/Tcvn3.h"
 
 namespace {
@@ -35,19 +39,11 @@ constexpr uint8_t kMembershipByte = 0x81;
 
 char32_t CodePointOf(uint8_t byte) {
   if (byte == kMembershipByte) return 0x2208;
+  if (byte == kx::kTcvn3EditU) return kx::Tcvn3ToCodePoint(kx::kTcvn3U);
   if (char32_t letter = kx::Tcvn3ToCodePoint(byte); letter >= 0x80 && letter != 0xFFFD) return letter;
   if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
   return byte;
 }
-
-struct Rendered {
-  int left = 0;  // first inked column relative to the pen
-  int top = 0;   // rows above the baseline
-  int width = 0;
-  int rows = 0;
-  int advance = 0;
-  std::vector<uint8_t> ink;  // rows x width
-};
 
 class OutlineFont {
  public:
@@ -65,23 +61,22 @@ class OutlineFont {
   OutlineFont& operator=(const OutlineFont&) = delete;
 
   bool Has(char32_t cp) const { return FT_Get_Char_Index(face_, cp) != 0; }
+  std::string Name() const {
+    const std::string style = face_->style_name ? face_->style_name : "";
+    return std::string(face_->family_name ? face_->family_name : "") + (style == "Book" ? "" : " " + style);
+  }
 
-  Rendered Render(char32_t cp) const {
+  screenfont::InkGlyph Render(char32_t cp) const {
     if (FT_Load_Char(face_, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
       throw std::runtime_error("cannot render U+" + Hex(cp));
     const FT_GlyphSlot slot = face_->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    Rendered r;
-    r.left = slot->bitmap_left;
-    r.top = slot->bitmap_top;
-    r.width = static_cast<int>(bm.width);
-    r.rows = static_cast<int>(bm.rows);
-    r.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    r.ink.resize(static_cast<size_t>(r.width) * r.rows);
-    for (int y = 0; y < r.rows; ++y)
-      for (int x = 0; x < r.width; ++x)
-        r.ink[static_cast<size_t>(y) * r.width + x] = (bm.buffer[y * bm.pitch + x / 8] >> (7 - x % 8)) & 1;
-    return r;
+    screenfont::InkGlyph g;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    for (int y = 0; y < static_cast<int>(bm.rows); ++y)
+      for (int x = 0; x < static_cast<int>(bm.width); ++x)
+        if ((bm.buffer[y * bm.pitch + x / 8] >> (7 - x % 8)) & 1) g.Set(slot->bitmap_left + x, slot->bitmap_top - y);
+    return g;
   }
 
   static std::string Hex(char32_t cp) {
@@ -94,6 +89,30 @@ class OutlineFont {
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
 };
+
+// A glyph drawn by hand, or else the outline font's.
+screenfont::InkGlyph BaseGlyph(const OutlineFont& outline, char32_t cp) {
+  screenfont::InkGlyph glyph;
+  if (screenfont::DrawnGlyph(cp, glyph)) return glyph;
+  if (!outline.Has(cp)) throw std::runtime_error("the outline font lacks U+" + OutlineFont::Hex(cp));
+  return outline.Render(cp);
+}
+
+// True when the font can show the code point, from our drawings or the
+// outline font.
+bool CanDraw(const OutlineFont& outline, char32_t cp) {
+  screenfont::LetterParts parts;
+  screenfont::InkGlyph drawn;
+  return screenfont::SplitLetter(cp, parts) || screenfont::DrawnGlyph(cp, drawn) || outline.Has(cp);
+}
+
+// The glyph of one code point: the Vietnamese letters with our marks on a
+// base letter, the base glyphs for everything else.
+screenfont::InkGlyph GlyphOf(const OutlineFont& outline, char32_t cp, screenfont::LetterHeights heights) {
+  screenfont::LetterParts parts;
+  if (!screenfont::SplitLetter(cp, parts)) return BaseGlyph(outline, cp);
+  return screenfont::ComposeLetter(BaseGlyph(outline, parts.base), BaseGlyph(outline, parts.body), parts, heights);
+}
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
   std::ofstream out(path, std::ios::binary);
@@ -111,30 +130,29 @@ int Run(int argc, char** argv) {
 
   screenfont::FontDescription font;
   font.face = "Kurvexsans";
-  font.copyright = "Generated from DejaVu Sans (free license)";
+  font.copyright = outline.Name() + " letters (free license), our marks";
   font.firstChar = 0x20;
   font.defaultChar = '?';
   font.breakChar = ' ';
 
+  const screenfont::LetterHeights heights{outline.Render('x').Top(), outline.Render('H').Top()};
   std::vector<char32_t> codes;
-  std::vector<Rendered> cells;
+  std::vector<screenfont::InkGlyph> cells;
   for (int byte = font.firstChar; byte <= 0xFF; ++byte) {
     char32_t cp = CodePointOf(static_cast<uint8_t>(byte));
-    if (cp == 0 || !outline.Has(cp)) {
+    if (cp == 0 || !CanDraw(outline, cp)) {
       if ((cp >= 0x80 && kx::Tcvn3ToCodePoint(static_cast<unsigned char>(byte)) == cp) || byte == kMembershipByte)
         throw std::runtime_error("the outline font lacks U+" + OutlineFont::Hex(cp));
       cp = '?';
     }
     codes.push_back(cp);
-    cells.push_back(outline.Render(cp));
+    cells.push_back(GlyphOf(outline, cp, heights));
   }
 
-  // One cell height for all glyphs: Vietnamese letters stack two marks.
+  // One cell height for all glyphs: from the highest mark to the lowest descender.
   int ascent = 0, descent = 0;
-  for (const Rendered& r : cells) {
-    ascent = std::max(ascent, r.top);
-    descent = std::max(descent, r.rows - r.top);
-  }
+  for (const screenfont::InkGlyph& g : cells)
+    if (!g.Empty()) ascent = std::max(ascent, g.Top()), descent = std::max(descent, 1 - g.Bottom());
   font.ascent = ascent;
   font.height = ascent + descent;
   font.internalLeading = std::max(0, font.height - pixelSize);
@@ -142,16 +160,13 @@ int Run(int argc, char** argv) {
   std::vector<screenfont::Glyph> glyphs;
   std::string listing;
   for (size_t i = 0; i < cells.size(); ++i) {
-    const Rendered& r = cells[i];
+    const screenfont::InkGlyph& ink = cells[i];
     // Ink left of the pen or right of the advance widens the cell.
-    const int shift = std::max(0, -r.left);
+    const int shift = std::max(0, -ink.Left());
     screenfont::Glyph g;
-    g.width = std::max({1, r.advance + shift, shift + r.left + r.width});
+    g.width = std::max({1, ink.advance + shift, ink.Empty() ? 0 : shift + ink.Right() + 1});
     g.ink.assign(static_cast<size_t>(g.width) * font.height, 0);
-    for (int y = 0; y < r.rows; ++y)
-      for (int x = 0; x < r.width; ++x)
-        if (r.ink[static_cast<size_t>(y) * r.width + x])
-          g.ink[static_cast<size_t>(ascent - r.top + y) * g.width + shift + r.left + x] = 1;
+    for (const auto& [x, level] : ink.ink) g.ink[static_cast<size_t>(ascent - level) * g.width + shift + x] = 1;
 
     listing += "U+" + OutlineFont::Hex(codes[i]) + " " + std::to_string(g.width) + "\n";
     for (int y = 0; y < font.height; ++y) {

@@ -9,6 +9,7 @@
 #include "app/model/ThNghiemU_Fit.h"
 #include "app/windows/FInU_Rows.h"
 #include "framework/core/FormResources.h"
+#include "framework/windows/Graphics.h"
 #include "framework/windows/ValEdit.h"
 #include "skin/controls/KVButton.h"
 #include "skin/controls/KVComboBox.h"
@@ -81,6 +82,20 @@ void TTNForm::ShowGrid(const char* title, const std::vector<long double>& values
     const bool shown = c < columns;
     gridHS_->SetCells(c, 0, shown ? std::to_string(c - 1 + firstNumber) : "");
     gridHS_->SetCells(c, 1, shown ? TNNumberText(values[c - 1]) : "");
+  }
+  FitGridColumns();
+}
+
+void TTNForm::FitGridColumns() {
+  TBitmap measure;
+  measure.SetSize(1, 1);
+  measure.Canvas()->Font()->Assign(gridHS_->Font());
+  // The cells write their text 2 pixels in; as many stay free on the right.
+  for (int c = 0; c < gridHS_->ColCount(); ++c) {
+    int width = gridHS_->DefaultColWidth();
+    for (int r = 0; r < gridHS_->RowCount(); ++r)
+      width = std::max(width, measure.Canvas()->TextWidth(gridHS_->Cells(c, r)) + 4);
+    gridHS_->SetColWidths(c, width);
   }
 }
 

@@ -65,6 +65,9 @@ class TTNForm : public TForm {
  private:
   // The differences or coefficients of CurFunc in the grid under its title.
   void ShowGrid(const char* title, const std::vector<long double>& values, int firstNumber);
+  // Widens each column of the grid to its longest text: a number is never
+  // shown cut.
+  void FitGridColumns();
   void SelectDrawType(TkvRadioButton* chosen, int32_t drawType);
   // The linear regression or the polynomial of the degree field.
   void ChooseRegression(TkvRadioButton* chosen, int32_t degree);

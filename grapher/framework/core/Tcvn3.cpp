@@ -1,5 +1,7 @@
 #include "framework/core/Tcvn3.h"
 
+#include <algorithm>
+
 namespace kx {
 namespace {
 
@@ -106,6 +108,14 @@ std::string Tcvn3ToUtf8(std::string_view tcvn3) {
   out.reserve(tcvn3.size() * 2);
   for (char c : tcvn3) AppendUtf8(out, Tcvn3ToCodePoint(static_cast<unsigned char>(c)));
   return out;
+}
+
+void Tcvn3ToEditWindow(char* text, size_t length) {
+  std::replace(text, text + length, static_cast<char>(kTcvn3U), static_cast<char>(kTcvn3EditU));
+}
+
+void EditWindowToTcvn3(char* text, size_t length) {
+  std::replace(text, text + length, static_cast<char>(kTcvn3EditU), static_cast<char>(kTcvn3U));
 }
 
 }  // namespace kx

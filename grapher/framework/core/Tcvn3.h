@@ -26,4 +26,14 @@ struct TTcvn3Error {
 bool Utf8ToTcvn3(std::string_view utf8, std::string& out, TTcvn3Error* error = nullptr);
 std::string Tcvn3ToUtf8(std::string_view tcvn3);
 
+// The system's edit control reads byte 0xAD, TCVN3's "ư", as the soft hyphen
+// of code page 1252 and hides it. Inside an edit window the letter travels as
+// kTcvn3EditU, a byte TCVN3 leaves empty ("ð" in code page 1252), which the
+// screen font draws as "ư" too.
+constexpr unsigned char kTcvn3U = 0xAD;
+constexpr unsigned char kTcvn3EditU = 0xF0;
+// Turns "ư" into the edit window's byte in place, and back.
+void Tcvn3ToEditWindow(char* text, size_t length);
+void EditWindowToTcvn3(char* text, size_t length);
+
 }  // namespace kx

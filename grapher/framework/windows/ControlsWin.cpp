@@ -352,8 +352,13 @@ void TWinControl::AlignControls(RECT& r) {
 
 void TWinControl::SetEnabled(bool enabled) {
   if (enabled == Enabled()) return;
+  // A field inside that holds the keyboard gives it up to the window, as the
+  // system does only for the disabled window itself.
+  if (wnd_ && !enabled && IsChild(wnd_, GetFocus())) ::SetFocus(GetAncestor(wnd_, GA_ROOT));
   if (wnd_) EnableWindow(wnd_, enabled);
   TControl::SetEnabled(enabled);
+  // Fields inside show whether they take input (TCustomEdit).
+  if (wnd_) RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TWinControl::SetVisible(bool visible) {

@@ -21,9 +21,30 @@ void TWinControl::ReflectToChild(TMessage& m, HWND child) {
   }
 }
 
+namespace {
+
+// The system hands a click on a disabled window to the nearest enabled one
+// round it. True when the click at `p` in `receiver` was meant for a field
+// (an edit) that takes no input, disabled itself or inside a disabled group.
+bool ClickMeantForDisabledField(HWND receiver, POINT p) {
+  HWND at = receiver;
+  bool disabled = false;
+  for (HWND child; (child = ChildWindowFromPointEx(at, p, CWP_SKIPINVISIBLE)) && child != at; at = child) {
+    MapWindowPoints(at, child, &p, 1);
+    disabled = disabled || !IsWindowEnabled(child);
+  }
+  char name[8] = {};
+  return disabled && GetClassNameA(at, name, sizeof name) && lstrcmpiA(name, "Edit") == 0;
+}
+
+}  // namespace
+
 void TWinControl::WndProc(TMessage& m) {
   if (IsMouseMessage(m.Msg) && m.Msg != WM_MOUSEWHEEL) {
     POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+    // The field that had the keyboard gives it up: what the user types next
+    // must not land in a field they did not choose.
+    if (m.Msg == WM_LBUTTONDOWN && ClickMeantForDisabledField(wnd_, p)) ::SetFocus(GetAncestor(wnd_, GA_ROOT));
     // A graphic child that holds the capture, or lies under the mouse, gets it.
     TControl* target = nullptr;
     if (g_captureControl && g_captureControl->Parent() == this && !dynamic_cast<TWinControl*>(g_captureControl)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/Tcvn3.h"
 #include "framework/windows/Forms.h"
 
 namespace kx {
@@ -97,6 +98,50 @@ void TButton::WndProc(TMessage& m) {
 // ---------------------------------------------------------------------------
 // TCustomEdit
 
+namespace {
+
+// The clipboard, open while the object lives.
+class TOpenClipboard {
+ public:
+  explicit TOpenClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+  ~TOpenClipboard() {
+    if (open_) CloseClipboard();
+  }
+  TOpenClipboard(const TOpenClipboard&) = delete;
+  TOpenClipboard& operator=(const TOpenClipboard&) = delete;
+  bool Open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+void PutOnClipboard(HWND owner, const std::string& text) {
+  TOpenClipboard clipboard(owner);
+  if (!clipboard.Open() || !EmptyClipboard()) return;
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (!data) return;
+  if (char* copy = static_cast<char*>(GlobalLock(data))) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+    GlobalUnlock(data);
+    // The clipboard owns the memory once it has taken it.
+    if (SetClipboardData(CF_TEXT, data)) return;
+  }
+  GlobalFree(data);
+}
+
+std::string TextOnClipboard(HWND owner) {
+  TOpenClipboard clipboard(owner);
+  if (!clipboard.Open()) return {};
+  HANDLE data = GetClipboardData(CF_TEXT);
+  const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+  if (!text) return {};
+  std::string copy = text;
+  GlobalUnlock(data);
+  return copy;
+}
+
+}  // namespace
+
 KX_PUBLISH(TCustomEdit) {
   p.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
   p.Property("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
@@ -121,6 +166,7 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
+  Tcvn3ToEditWindow(params.Caption.data(), params.Caption.size());
   params.WinClassName = "EDIT";
   params.Style |= ES_AUTOHSCROLL | EditStyle();
   if (readOnly_) params.Style |= ES_READONLY;
@@ -208,12 +254,77 @@ void TCustomEdit::SetText(const std::string& text) {
 
 void TCustomEdit::Change() { OnChange(this); }
 
+bool TCustomEdit::TakesInput() const {
+  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->Parent())
+    if (!c->Enabled()) return false;
+  return true;
+}
+
+TColor TCustomEdit::FaceColor() const { return TakesInput() ? Color() : clBtnFace; }
+
 void TCustomEdit::WndProc(TMessage& m) {
-  if (m.Msg == CN_COMMAND) {
-    if (HIWORD(m.WParam) == EN_CHANGE && !settingText_) Change();
-    return;
+  switch (m.Msg) {
+    case CN_COMMAND:
+      if (HIWORD(m.WParam) == EN_CHANGE && !settingText_) Change();
+      return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+      if (!TakesInput()) {
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        SetTextColor(dc, ColorToRGB(clGrayText));
+        SetBkColor(dc, ColorToRGB(clBtnFace));
+        m.Result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return;
+      }
+      break;
+    default:
+      break;
   }
   TWinControl::WndProc(m);
+}
+
+void TCustomEdit::DefaultHandler(TMessage& m) {
+  switch (m.Msg) {
+    case WM_SETTEXT:
+    case EM_REPLACESEL: {
+      if (!m.LParam) break;
+      std::string text = reinterpret_cast<const char*>(m.LParam);
+      Tcvn3ToEditWindow(text.data(), text.size());
+      TMessage native{m.Msg, m.WParam, reinterpret_cast<LPARAM>(text.c_str()), 0};
+      TWinControl::DefaultHandler(native);
+      m.Result = native.Result;
+      return;
+    }
+    case WM_CHAR:
+      if (m.WParam == kTcvn3U) {
+        TMessage native{m.Msg, kTcvn3EditU, m.LParam, 0};
+        TWinControl::DefaultHandler(native);
+        m.Result = native.Result;
+        return;
+      }
+      break;
+    case WM_GETTEXT:
+    case EM_GETLINE:
+      TWinControl::DefaultHandler(m);
+      if (m.LParam) EditWindowToTcvn3(reinterpret_cast<char*>(m.LParam), static_cast<size_t>(m.Result));
+      return;
+    case WM_COPY:
+    case WM_CUT:
+      if (SelLength() > 0) PutOnClipboard(Handle(), SelText());
+      if (m.Msg == WM_CUT && !readOnly_) SetSelText("");
+      return;
+    case WM_PASTE: {
+      if (readOnly_) return;
+      std::string text = TextOnClipboard(Handle());
+      // A one-line edit takes the first line only, as the native paste does.
+      if (!(GetWindowLongA(Handle(), GWL_STYLE) & ES_MULTILINE)) text = text.substr(0, text.find_first_of("\r\n"));
+      if (!text.empty()) SetSelText(text);
+      return;
+    }
+    default:
+      break;
+  }
+  TWinControl::DefaultHandler(m);
 }
 
 // ---------------------------------------------------------------------------

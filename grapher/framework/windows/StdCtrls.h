@@ -111,6 +111,11 @@ class TCustomEdit : public TWinControl {
   void SelectAll();
   // Writing the text raises OnChange when it differs, as typing does.
   void SetText(const std::string& text) override;
+  // False while the edit, or a control round it on its form, is disabled.
+  bool TakesInput() const;
+  // The colour the field is filled with: its Color while it takes input,
+  // else the face colour of disabled controls (with grey text).
+  TColor FaceColor() const;
 
   TNotifyEvent OnChange;
 
@@ -118,6 +123,9 @@ class TCustomEdit : public TWinControl {
   void CreateParams(TCreateParams& params) override;
   void CreateWindowHandle(const TCreateParams& params) override;
   void WndProc(TMessage& m) override;
+  // What reaches the native control: "ư" goes in and comes out as the edit
+  // windows' byte (Tcvn3.h); the clipboard gets and gives TCVN3.
+  void DefaultHandler(TMessage& m) override;
   virtual void Change();
   // The style bits of CharCase, HideSelection, OEMConvert and PasswordChar.
   DWORD EditStyle() const;

@@ -38,7 +38,7 @@ void TkvEdit::CreateWindowHandle(const TCreateParams& params) {
 
 void TkvEdit::WndProc(TMessage& m) {
   if (kvborder::HandleMessage(
-          m, BorderWidth, [&] { TCustomEdit::WndProc(m); }, [&] { FrameControlWindow(*this, borderColor_, Color()); }))
+          m, BorderWidth, [&] { TCustomEdit::WndProc(m); }, [&] { FrameControlWindow(*this, borderColor_, FaceColor()); }))
     return;
   TCustomEdit::WndProc(m);
 }

@@ -62,7 +62,7 @@ void TkvMemo::CreateWindowHandle(const TCreateParams& params) {
 
 void TkvMemo::WndProc(TMessage& m) {
   if (kvborder::HandleMessage(
-          m, BorderWidth, [&] { TMemo::WndProc(m); }, [&] { FrameControlWindow(*this, borderColor_, Color()); }))
+          m, BorderWidth, [&] { TMemo::WndProc(m); }, [&] { FrameControlWindow(*this, borderColor_, FaceColor()); }))
     return;
   if (m.Msg == WM_CHAR && ((m.WParam == '\r' && !wantReturns_) || (m.WParam == '\t' && !wantTabs_))) {
     char key = static_cast<char>(m.WParam);

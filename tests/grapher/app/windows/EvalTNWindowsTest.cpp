@@ -67,8 +67,9 @@ TEST_F(EvalWindow, TheProteinFrame) {
   TkvForm* frame = TkvForm::FindOn(form_.get());
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Name(), "kvForm1");
-  // The frame's size from the resource; the host is larger by the border.
-  evaltn::ExpectFrame(*form_, TkvUIStyle::Protein, "Chua chon ham so", 390, 316);
+  // The frame's size from the resource; the host is larger by the border. Its
+  // title becomes the chosen function's name, which may be Vietnamese.
+  evaltn::ExpectFrame(*form_, TkvUIStyle::Protein, "Kurvexsans", "Chua chon ham so", 390, 316);
   EXPECT_EQ(form_->Width(), 392);
   EXPECT_EQ(form_->Height(), 317);
   EXPECT_FALSE(form_->Visible());

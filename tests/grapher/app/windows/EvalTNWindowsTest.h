@@ -35,9 +35,10 @@ struct TComponentRow {
 void ExpectComponents(kx::TForm& form, const std::vector<TComponentRow>& rows, const std::vector<std::string>& others);
 
 // The skinned frame both windows share: `style`, a one-pixel border, the
-// white bold Tahoma title with the control box and the close button,
+// white bold title in `titleFace` with the control box and the close button,
 // `caption` on frame and host, centred on the screen, the frame's size.
-void ExpectFrame(kx::TForm& form, kx::TkvUIStyle style, const char* caption, int width, int height);
+void ExpectFrame(kx::TForm& form, kx::TkvUIStyle style, const char* titleFace, const char* caption, int width,
+                 int height);
 
 // Adds the screen font "kurvex.fon" beside the test programs for the whole
 // test program.

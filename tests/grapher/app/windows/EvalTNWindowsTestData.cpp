@@ -48,7 +48,9 @@ class DataDialog : public testing::Test {
 
 }  // namespace
 
-TEST_F(DataDialog, TheDeepBlueFrame) { evaltn::ExpectFrame(*form_, TkvUIStyle::DeepBlue, "Ham thuc nghiem", 606, 506); }
+TEST_F(DataDialog, TheDeepBlueFrame) {
+  evaltn::ExpectFrame(*form_, TkvUIStyle::DeepBlue, "Tahoma", "Ham thuc nghiem", 606, 506);
+}
 
 TEST_F(DataDialog, EveryComponentFromTheResource) {
   const std::vector<TComponentRow> rows = {

@@ -70,7 +70,7 @@ void ExpectComponents(TForm& form, const std::vector<TComponentRow>& rows, const
     EXPECT_TRUE(named.count(form.Components(i)->Name())) << "not in the table: " << form.Components(i)->Name();
 }
 
-void ExpectFrame(TForm& form, TkvUIStyle style, const char* caption, int width, int height) {
+void ExpectFrame(TForm& form, TkvUIStyle style, const char* titleFace, const char* caption, int width, int height) {
   TkvForm* frame = TkvForm::FindOn(&form);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->UIStyle(), style);
@@ -78,7 +78,7 @@ void ExpectFrame(TForm& form, TkvUIStyle style, const char* caption, int width, 
   EXPECT_EQ(frame->BorderWidth(), 1);
   EXPECT_EQ(frame->RoundCorner(), 0);
   EXPECT_EQ(frame->MenuBarHeight(), 22);
-  EXPECT_EQ(frame->TitleBarFont()->Name(), "Tahoma");
+  EXPECT_EQ(frame->TitleBarFont()->Name(), titleFace);
   EXPECT_EQ(frame->TitleBarFont()->Color(), clWhite);
   EXPECT_EQ(frame->TitleBarFont()->Style(), TFontStyles{fsBold});
   ASSERT_EQ(frame->TitleBarButtons()->Count(), 2);

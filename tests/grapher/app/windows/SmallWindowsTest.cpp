@@ -45,7 +45,7 @@ TEST_F(AboutBox, IsADeepBlueBoxOfTextsAndPicturesWithOnlyAClosingButton) {
                           {"lbKinds", "TLabel", "kvForm1", 200, 104, 264, 70,
                            "Vẽ đồ thị hàm số trong hệ tọa độ 2 chiều và 3 chiều: hàm y = f(x), x = f(y), hàm "
                            "trong tọa độ cực, hàm tham số, mặt z = f(x, y), mặt tham số và hàm thực nghiệm."},
-                          {"lbEval", "TLabel", "kvForm1", 200, 182, 264, 42,
+                          {"lbEval", "TLabel", "kvForm1", 200, 182, 264, 48,
                            "Tính giá trị, đạo hàm, tích phân xác định, tìm nghiệm và cực trị của hàm số; lưu "
                            "ảnh đồ thị ra file PNG."},
                           {"lbSchools", "TLabel", "kvForm1", 200, 240, 264, 42,

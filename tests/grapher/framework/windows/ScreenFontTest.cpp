@@ -1,16 +1,22 @@
 // The generated screen font "kurvex.fon": Windows loads it, and every TCVN3
-// letter drawn through ANSI calls shows the glyph of its Vietnamese letter.
+// letter drawn through ANSI calls shows the glyph of its Vietnamese letter,
+// in the system's edit controls too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/windows/Forms.h"
 #include "framework/windows/Graphics.h"
+#include "framework/windows/StdCtrls.h"
 #include "framework/core/Tcvn3.h"
 #include "TestSupport.h"
+#include "TextPictures.h"
 
 using namespace kx;
 
@@ -158,6 +164,40 @@ TEST_F(ScreenFont, LettersWithDifferentMarksLookDifferent) {
   EXPECT_NE(Drawn('a').rows, Drawn(0xB9).rows);
 }
 
+// Rows of a drawn cell that hold ink, from the top.
+std::vector<bool> InkRows(const Cell& cell) {
+  std::vector<bool> rows;
+  for (const std::string& row : cell.rows) rows.push_back(row.find('#') != std::string::npos);
+  return rows;
+}
+
+TEST_F(ScreenFont, TheVowelMarkAndTheToneStandApart) {
+  // At this size a tone pressed onto the circumflex or breve reads as one
+  // mark ("ấ" as "á"): above the letter there are two marks, each with a
+  // free row under it.
+  const struct {
+    char base;
+    const char* letters;  // TCVN3
+  } rows[] = {
+      {'a', "\xca\xc7\xc8\xc9\xbe\xbb\xbc\xbd"},  // ấ ầ ẩ ẫ ắ ằ ẳ ẵ
+      {'e', "\xd5\xd2\xd3\xd4"},                  // ế ề ể ễ
+      {'o', "\xe8\xe5\xe6\xe7"},                  // ố ồ ổ ỗ
+  };
+  for (const auto& row : rows) {
+    const std::vector<bool> base = InkRows(Drawn(row.base));
+    const int top = static_cast<int>(std::find(base.begin(), base.end(), true) - base.begin());
+    for (const char* letter = row.letters; *letter; ++letter) {
+      SCOPED_TRACE(testing::Message() << "code " << std::hex << int(static_cast<unsigned char>(*letter)));
+      const std::vector<bool> ink = InkRows(Drawn(static_cast<unsigned char>(*letter)));
+      ASSERT_FALSE(ink[top - 1]) << "the lower mark touches the letter";
+      int marks = 0;
+      for (int y = 0; y < top; ++y)
+        if (ink[y] && !ink[y + 1]) ++marks;
+      EXPECT_EQ(marks, 2);
+    }
+  }
+}
+
 TEST_F(ScreenFont, AsciiKeepsItsCharacters) {
   for (unsigned char code : {'A', 'z', '0', '(', '?'}) {
     ASSERT_TRUE(cells_.count(code));
@@ -192,6 +232,136 @@ TEST_F(ScreenFont, ScreenshotOfAllLetters) {
     for (int x = 0; x < pic.width; ++x) pic.pixels.push_back(row[x] & 0xFFFFFF);
   }
   EXPECT_TRUE(testsupport::SavePng(pic, "screenfont_letters.png"));
+}
+
+// ---------------------------------------------------------------------------
+// Edits and memos: the system's edit control hides byte 0xAD ("ư") unless the
+// framework hands it over as another byte.
+
+std::string AllLetters() {
+  std::string text;
+  for (const Letter& l : kTcvn3Letters) text += static_cast<char>(l.code);
+  return text;
+}
+
+// The clipboard's ANSI text, or nothing.
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void SetClipboardText(const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<char*>(GlobalLock(data)));
+  GlobalUnlock(data);
+  SetClipboardData(CF_TEXT, data);
+  CloseClipboard();
+}
+
+class ScreenFontEdits : public ScreenFont {
+ protected:
+  void SetUp() override {
+    ScreenFont::SetUp();
+    form_ = TCustomForm::Create<TForm>(nullptr);
+    form_->SetBounds(20, 20, 620, 200);
+  }
+  void TearDown() override {
+    delete form_;
+    Application->ProcessMessages();
+  }
+
+  // An edit (or memo) in the screen font, black on white, on the shown form.
+  template <class T>
+  T* Add(int top) {
+    T* edit = new T(form_);
+    edit->SetParent(form_);
+    edit->SetBounds(10, top, 580, 60);
+    edit->Font()->Assign(&font_);
+    edit->Font()->SetColor(clBlack);
+    edit->SetColor(clWhite);
+    form_->Show();
+    SetWindowPos(form_->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Application->ProcessMessages();
+    return edit;
+  }
+
+  // True when the control shows `text` in the screen font (without the
+  // caret, which would cut through a letter).
+  bool Shows(TCustomEdit& edit, const std::string& text) {
+    ::SetFocus(form_->Handle());
+    RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    Application->ProcessMessages();
+    GdiFlush();
+    return testsupport::ContainsText(testsupport::CaptureWindow(edit.Handle()), testsupport::DrawnText(font_, text));
+  }
+
+  TForm* form_ = nullptr;
+};
+
+TEST_F(ScreenFontEdits, EveryLetterShowsInAnEditAndAMemo) {
+  const std::string letters = AllLetters();
+  const struct {
+    const char* kind;
+    std::function<TCustomEdit*()> make;
+  } cases[] = {
+      {"edit", [&] { return Add<TEdit>(10); }},
+      {"memo", [&] { return Add<TMemo>(80); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TCustomEdit* edit = c.make();
+    edit->SetText(letters);
+    EXPECT_TRUE(Shows(*edit, letters));
+    EXPECT_EQ(edit->Text(), letters);
+  }
+}
+
+TEST_F(ScreenFontEdits, TheLetterTypedOrInsertedShowsAndReadsBack) {
+  const std::string uu(1, static_cast<char>(kTcvn3U));
+  auto* edit = Add<TEdit>(10);
+  edit->SetText("tr");
+  edit->SetSelStart(2);
+  SendMessageA(edit->Handle(), WM_CHAR, kTcvn3U, 1);
+  edit->SetSelText(
+      "\xeb"
+      "c");  // ớc
+  const std::string word = "tr" + uu +
+                           "\xeb"
+                           "c";
+  EXPECT_EQ(edit->Text(), word);
+  EXPECT_TRUE(Shows(*edit, word));
+
+  auto* memo = Add<TMemo>(80);
+  memo->Lines()->Add("b\xad\xa7ng");  // bương
+  EXPECT_EQ(memo->Lines()->Get(0), "b\xad\xa7ng");
+  EXPECT_TRUE(Shows(*memo, "b\xad\xa7ng"));
+}
+
+TEST_F(ScreenFontEdits, TheClipboardCarriesTheLetterAsTcvn3) {
+  const std::string word = "ph\xad\xa7ng";  // phương
+  auto* from = Add<TEdit>(10);
+  from->SetText(word);
+  from->SelectAll();
+  SendMessageA(from->Handle(), WM_COPY, 0, 0);
+  EXPECT_EQ(ClipboardText(), word);
+
+  auto* to = Add<TMemo>(80);
+  SetClipboardText("b\xad\xa7ng");
+  SendMessageA(to->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(to->Text(), "b\xad\xa7ng");
+  EXPECT_TRUE(Shows(*to, "b\xad\xa7ng"));
+  to->SelectAll();
+  SendMessageA(to->Handle(), WM_CUT, 0, 0);
+  EXPECT_EQ(ClipboardText(), "b\xad\xa7ng");
+  EXPECT_EQ(to->Text(), "");
 }
 
 }  // namespace
