@@ -60,6 +60,13 @@ std::wstring CompiledPageText(const CompileBank& bank);
 tq::IoStatus GhiFileHTML(std::wstring_view text, const std::wstring& path);
 tq::IoStatus BienDichHTML(const CompileBank& bank, const std::wstring& path);
 
+// The attached files a package holds, in list order: as in an output folder,
+// the bank comes first and a later file never replaces an earlier one of the
+// same name, whatever its letter case.
+std::vector<std::wstring> PackedFiles(const Attachments& list);
+// Entries of the package made from the list: "data.xml" and the packed files.
+size_t PackageEntryCount(const Attachments& list);
+
 // Writes the test package `target`: the bank with bare names as "data.xml" and
 // the attached files, zipped and enciphered whole. Work files lie in a folder
 // of their own inside appTemp and are removed whatever happens; the target is
@@ -89,6 +96,9 @@ inline constexpr size_t MissingFilesShown = 15;
 
 // The message that lists the attached files not found.
 std::wstring MissingFilesMessage(const std::vector<std::wstring>& missing);
+// The message that refuses a package of `entries` entries, more than the
+// set-up screen unpacks.
+std::wstring TooManyFilesMessage(size_t entries);
 
 // What the compile screen's window does for the compile logic.
 class CompileView {
@@ -152,6 +162,8 @@ class CompileState {
   bool CompilePackage(const CompileInput& input);
   // Shows the missing attached files; true when every one is there.
   bool AllFilesThere();
+  // Refuses, with its message, a package the set-up screen would not unpack.
+  bool FitsInAPackage();
   void Failed(const std::wstring& item, const std::wstring& reason);
 
   CompileView& view_;

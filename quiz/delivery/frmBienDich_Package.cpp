@@ -14,6 +14,17 @@ constexpr std::wstring_view kBankName = L"data.xml";
 
 }  // namespace
 
+std::vector<std::wstring> PackedFiles(const Attachments& list) {
+  std::set<std::wstring> taken{tq::FileNameKey(kBankName)};
+  std::vector<std::wstring> packed;
+  for (size_t k = 0; k < list.paths.size(); ++k) {
+    if (taken.insert(tq::FileNameKey(list.names[k])).second) packed.push_back(list.paths[k]);
+  }
+  return packed;
+}
+
+size_t PackageEntryCount(const Attachments& list) { return 1 + PackedFiles(list).size(); }
+
 PackageStatus WritePackage(const CompileBank& bank, const Attachments& list, const std::wstring& target,
                            const std::wstring& appTemp) {
   WorkFolder work(appTemp);
@@ -21,13 +32,8 @@ PackageStatus WritePackage(const CompileBank& bank, const Attachments& list, con
   const std::wstring bankFile = work.File(std::wstring(kBankName));
   if (!GhiLaiFile(bank, bankFile)) return {PackageFailure::BankNotWritten, bankFile};
 
-  // As in an output folder, the bank comes first and a later file never
-  // replaces an earlier one of the same name, whatever its letter case.
-  std::set<std::wstring> taken{tq::FileNameKey(kBankName)};
   tq::ZipPacker packer;
-  for (size_t k = 0; k < list.paths.size(); ++k) {
-    if (taken.insert(tq::FileNameKey(list.names[k])).second) packer.AddFile(list.paths[k]);
-  }
+  for (const std::wstring& path : PackedFiles(list)) packer.AddFile(path);
   packer.AddFile(bankFile);
   const std::wstring archive = work.File(L"package.zip");
   packer.SetArchiveName(archive);

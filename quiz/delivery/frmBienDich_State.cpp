@@ -5,6 +5,7 @@
 #include "authoring/mUniMsgBox.h"
 #include "authoring/mdlMain.h"
 #include "delivery/frmBienDich.h"
+#include "runtime/ZipUnpack.h"
 
 namespace frmBienDich {
 
@@ -54,6 +55,12 @@ std::wstring MissingFilesMessage(const std::vector<std::wstring>& missing) {
     text += L"\r\n... và " + std::to_wstring(missing.size() - MissingFilesShown) + L" file khác";
   }
   return text + L"\r\n" + std::wstring(NothingWrittenLine);
+}
+
+std::wstring TooManyFilesMessage(size_t entries) {
+  return L"File đề sẽ gồm " + std::to_wstring(entries) + L" file : data.xml và " + std::to_wstring(entries - 1) +
+         L" file đính kèm.\r\nMột File đề chỉ được chứa tối đa " + std::to_wstring(tq::ZipMaxEntries) +
+         L" file !\r\nMời bạn bớt file đính kèm hoặc chia ra nhiều File đề !\r\n" + std::wstring(NothingWrittenLine);
 }
 
 CompileState::CompileState(CompileView& view, std::wstring appTemp) : view_(view), appTemp_(std::move(appTemp)) {}
@@ -112,6 +119,13 @@ bool CompileState::AllFilesThere() {
   return false;
 }
 
+bool CompileState::FitsInAPackage() {
+  const size_t entries = PackageEntryCount(files_);
+  if (entries <= tq::ZipMaxEntries) return true;
+  view_.UniMsgBox(TooManyFilesMessage(entries), kInformation);
+  return false;
+}
+
 void CompileState::Failed(const std::wstring& item, const std::wstring& reason) {
   view_.UniMsgBox(std::wstring(NotCompiledHeading) + L"\r\n" + item + L"\r\n" + reason, kInformation);
 }
@@ -150,7 +164,8 @@ bool CompileState::CompileFolder(const CompileInput& input) {
 
 bool CompileState::CompilePackage(const CompileInput& input) {
   if (mdlMain::IsBlank(input.package)) return false;
-  if (!AllFilesThere()) return false;
+  // Counted first: finding the missing files would not make the package fit.
+  if (!FitsInAPackage() || !AllFilesThere()) return false;
   const PackageStatus status = WritePackage(bank_, files_, input.package, appTemp_);
   if (!status) {
     Failed(status.item, ReasonOf(status));

@@ -15,8 +15,9 @@ class ZipPacker {
 
   // Writes the archive beside its target and moves it over the target only when
   // complete, so a failed pack leaves an earlier file of that name intact.
-  // Throws ZipError: a missing source file, an entry name that is not a plain
-  // file name, or two entries with one name (letter case ignored) fail the pack.
+  // Throws ZipError: more files than the unpacker takes (ZipMaxEntries), a
+  // missing source file, an entry name that is not a plain file name, or two
+  // entries with one name (letter case ignored) fail the pack.
   void Create() const;
 
  private:

@@ -7,13 +7,16 @@
 
 namespace tq {
 
+// Files an archive may hold. The tool's own packages hold the bank and the
+// files of its 1,000 questions: 2,001 with a picture and a sound in every
+// question, and this leaves room for as many again. Each entry costs a file
+// made (and removed again when the archive is refused), milliseconds each.
+// The packer makes no archive of more.
+inline constexpr uint32_t ZipMaxEntries = 4000;
+
 struct ZipLimits {
   uint64_t maxTotalBytes = uint64_t{1} << 31;  // everything unpacked together
-  // Files. The tool's own packages hold the bank and the files of its 1,000
-  // questions: 2,001 with a picture and a sound in every question, and this
-  // leaves room for as many again. Each entry costs a file made (and removed
-  // again when the archive is refused), milliseconds each.
-  uint32_t maxEntries = 4000;
+  uint32_t maxEntries = ZipMaxEntries;
 };
 
 // Extracts every entry of `archive` directly into `folder` (made when missing)

@@ -11,6 +11,7 @@
 #include "authoring/QuestionBank.h"
 #include "delivery/frmBienDich.h"
 #include "delivery/frmTTTN.h"
+#include "runtime/ZipUnpack.h"
 
 using namespace frmBienDich;
 using namespace ziptest;
@@ -284,6 +285,48 @@ TEST_F(CompileScreen, AFailingPackerIsReportedAndKeepsTheOldPackage) {
   EXPECT_EQ(view.messages[0].text,
             std::wstring(NotCompiledHeading) + L"\r\n" + (dir / L"nowhere\\đề.zip") + L"\r\nKhông ghi được file này.");
   EXPECT_TRUE(ListFolder(appTemp).empty());
+}
+
+// A package holds no more entries than the set-up screen unpacks: a bank whose
+// files would make one more is refused before anything is written, and one at
+// the bound compiles into a package that opens again. Names that differ only
+// in letter case are one file of the package.
+TEST_F(CompileScreen, APackageHoldsNoMoreEntriesThanTheSetUpScreenUnpacks) {
+  const uint32_t cap = tq::ZipMaxEntries;
+  std::wstring pictures = L"[image]H1.PNG[/image]";
+  std::vector<std::wstring> packed = {L"H1.PNG", L"data.xml"};
+  for (uint32_t k = 1; k < cap; ++k) {
+    const std::wstring name = L"h" + std::to_wstring(k) + L".png";
+    WriteBytes(Bank(name), "picture " + std::to_string(k));
+    pictures += L"[image]" + name + L"[/image]";
+    if (k > 1) packed.push_back(name);
+  }
+  std::sort(packed.begin(), packed.end());
+  ASSERT_EQ(packed.size(), cap);
+  WriteBytes(Bank(L"thêm.mp3"), "sound");
+
+  // One entry too many.
+  ReadBank(pictures, L"[media]thêm.mp3[/media]");
+  EXPECT_FALSE(Compile(OutputMode::Package, PackageInput()));
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].style, 64);
+  EXPECT_EQ(view.messages[0].text, TooManyFilesMessage(cap + 1));
+  EXPECT_NE(view.messages[0].text.find(L" " + std::to_wstring(cap + 1) + L" file"), std::wstring::npos);
+  EXPECT_NE(view.messages[0].text.find(L" " + std::to_wstring(cap) + L" file"), std::wstring::npos);
+  EXPECT_FALSE(Exists(package));
+  EXPECT_TRUE(ListFolder(appTemp).empty());
+  EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::wstring>{L"Temp", L"bank", L"out"}));
+
+  // Exactly at the bound.
+  ReadBank(pictures);
+  ASSERT_TRUE(Compile(OutputMode::Package, PackageInput()));
+  EXPECT_EQ(view.messages[0].text, DoneMessage);
+  EXPECT_TRUE(ListFolder(appTemp).empty());
+  std::wstring folder;
+  ASSERT_TRUE(frmTTTN::OpenPackage(package, dir / L"open\\", LocalTime(3, 1, 8, 0, 0), folder));
+  EXPECT_EQ(ListFolder(folder), packed);
+  EXPECT_EQ(ReadBytes(folder + L"\\H1.PNG"), "picture 1");
+  EXPECT_EQ(ReadBytes(folder + L"\\h" + std::to_wstring(cap - 1) + L".png"), "picture " + std::to_string(cap - 1));
 }
 
 TEST_F(CompileScreen, APackageNamedLikeAWorkFileOrMadeInsideTempIsWhole) {

@@ -446,6 +446,41 @@ TEST_F(TestScreens, ABankCompiledOnTheCompileScreenIsTakenFromItsPackageAndGrade
   EXPECT_TRUE(ziptest::ListFolder(program / L"Temp").empty());
 }
 
+// A bank of 1,000 questions with a picture in each of its five texts would make
+// a package of 5,001 files, more than the set-up screen unpacks: the compile
+// screen says so in its message box and writes nothing.
+TEST_F(TestScreens, APackageOfMoreFilesThanTheSetUpScreenUnpacksIsRefused) {
+  std::vector<QuestionRecord> records = NumberedQuestions(1000);
+  for (size_t k = 0; k < records.size(); ++k) {
+    QuestionRecord& r = records[k];
+    for (std::wstring* text : {&r.CauHoi, &r.CauA, &r.CauB, &r.CauC, &r.CauD}) {
+      *text += L" [image]hình " + std::to_wstring(k + 1) + L"-" + text->substr(0, 1) + L".png[/image]";
+    }
+  }
+  const std::wstring bank = source / L"lớn.xml";
+  ASSERT_TRUE(WriteBankFile(bank, records));
+  frmMain::Show();
+  Click(frmMain::Get().cmdBienDich);
+  frmBienDich::Screen& compile = frmBienDich::Get();
+  ASSERT_TRUE(compile.Visible());
+  {
+    DialogAnswerer open(IDOK, [&](HWND dialog) { TypeFileName(dialog, bank); });
+    Click(compile.cmdPath);
+    EXPECT_EQ(open.Answered(), 1);
+  }
+  ASSERT_EQ(compile.lstDS.ListCount(), 5000);
+  const std::wstring package = source / L"lớn.zip";
+  compile.txtOutPath[1].SetText(package);
+  {
+    DialogAnswerer ok(IDOK, [](HWND box) { SaveSettledBox(box, "quiz_compile_too_many_files"); });
+    Click(compile.cmdDoIt);
+    EXPECT_EQ(ok.Title(), L"Tessaro");
+    EXPECT_EQ(ok.Text(), frmBienDich::TooManyFilesMessage(5001));
+  }
+  EXPECT_FALSE(ziptest::Exists(package));
+  EXPECT_TRUE(ziptest::ListFolder(program / L"Temp").empty());
+}
+
 TEST_F(TestScreens, AQuestionTooLongForOnePageShowsWhatFitsAndScrollsToItsEnd) {
   // Superscripts nested 2,000 deep over 30,000 lines: far taller than a page may be.
   std::wstring question;

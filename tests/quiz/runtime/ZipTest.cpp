@@ -158,6 +158,8 @@ TEST(ZipPack, FailedPackLeavesTheOldArchiveAndNoTemporary) {
       {{dir / L"a.jpg", dir / L"missing.png"}, ZipFailure::CannotOpen},
       {{dir / L"a.jpg", dir / L"x\\A.JPG"}, ZipFailure::DuplicateName},
       {{dir / L"x\\"}, ZipFailure::UnsafeName},
+      // More than the unpacker takes: refused before a single file is read.
+      {std::vector<std::wstring>(tq::ZipMaxEntries + 1, dir / L"a.jpg"), ZipFailure::TooLarge},
   };
   for (const auto& c : cases) {
     tq::ZipPacker packer;
