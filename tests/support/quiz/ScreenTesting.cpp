@@ -83,6 +83,13 @@ void PressKey(HWND wnd, WORD key, bool ctrl, bool shift) {
 void SaveScreenshot(HWND wnd, const std::string& name) {
   CreateDirectoryA("screenshots", nullptr);
   RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Under Wine what was drawn reaches the screen only when the thread next
+  // looks at its messages, some tens of milliseconds later.
+  for (int round = 0; round < 5; ++round) {
+    Sleep(20);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  }
   testsupport::SavePng(testsupport::CaptureWindow(wnd), "screenshots\\" + name + ".png");
 }
 
