@@ -1,3 +1,4 @@
+#include "AssertionText.h"
 #include "GLRecorder.h"
 #include "scene/GLGraphics.h"
 
@@ -5,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,16 +98,8 @@ TEST(GLBitmap32, WidthsRoundUpToMultiplesOf4) {
   buffer.Data()[0] = kRed;
   buffer.SetWidth(8);
   EXPECT_TRUE(buffer.Data()[0] == kRed);
-  const auto failure = [](const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const EAssertionFailed& e) {
-      return std::string(e.what());
-    }
-    return std::string("no assertion");
-  };
-  EXPECT_EQ(failure([&] { buffer.SetWidth(-8); }), "Assertion failure (GLGraphics, line 550)");
-  EXPECT_EQ(failure([&] { buffer.SetHeight(-1); }), "Assertion failure (GLGraphics, line 562)");
+  EXPECT_EQ(AssertionText([&] { buffer.SetWidth(-8); }), "Assertion failure (GLGraphics, line 550)");
+  EXPECT_EQ(AssertionText([&] { buffer.SetHeight(-1); }), "Assertion failure (GLGraphics, line 562)");
   // A size that cannot be addressed is refused before anything is allocated.
   EXPECT_THROW(buffer.SetHeight(1 << 28), EOutOfMemory);
   EXPECT_EQ(buffer.Height(), 2);

@@ -1,5 +1,6 @@
 // Textures through the recorder: what each change sends to GL and when, the
 // image classes with their files, and the registry.
+#include "AssertionText.h"
 #include "SceneFixture.h"
 #include "framework/core/Streams.h"
 #include "scene/GLContext.h"
@@ -11,7 +12,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,40 +243,32 @@ void APIENTRY GenNoTextures(GLsizei, GLuint* names) { names[0] = 0; }
 // Values no setter of the property editor offers fail consistency checks
 // that name the module and its fixed line.
 TEST_F(Texture, ItsConsistencyChecksNameTheModuleAndItsLine) {
-  const auto failure = [](const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const EAssertionFailed& e) {
-      return std::string(e.what());
-    }
-    return std::string("no assertion");
-  };
   MakeBlank(4, 4);
   TRenderContextInfo rci;
   texture_.SetDisabled(false);
   texture_.SetMappingMode(static_cast<TGLTextureMappingMode>(9));
-  EXPECT_EQ(failure([&] { texture_.Apply(rci); }), "Unknown texture mapping mode (GLTexture, line 2886)");
+  EXPECT_EQ(AssertionText([&] { texture_.Apply(rci); }), "Unknown texture mapping mode (GLTexture, line 2886)");
   texture_.SetMappingMode(tmmUser);
 
   GLCaps.GL_ARB_texture_compression = true;
   texture_.SetCompression(static_cast<TGLTextureCompression>(9));
-  EXPECT_EQ(failure([&] { texture_.OpenGLTextureFormat(); }), "Unknown texture compression (GLTexture, line 3090)");
+  EXPECT_EQ(AssertionText([&] { texture_.OpenGLTextureFormat(); }), "Unknown texture compression (GLTexture, line 3090)");
   texture_.SetCompression(tcNone);
 
   texture_.SetImageAlpha(static_cast<TGLTextureImageAlpha>(9));
-  EXPECT_EQ(failure([&] { texture_.Handle(); }), "Unknown texture image alpha (GLTexture, line 3127)");
+  EXPECT_EQ(AssertionText([&] { texture_.Handle(); }), "Unknown texture image alpha (GLTexture, line 3127)");
   texture_.SetImageAlpha(tiaDefault);
 
   GL.glGenTextures = &GenNoTextures;
   TGLTexture nameless(nullptr);
-  EXPECT_EQ(failure([&] { nameless.Handle(); }), "Assertion failure (GLTexture, line 2993)");
+  EXPECT_EQ(AssertionText([&] { nameless.Handle(); }), "Assertion failure (GLTexture, line 2993)");
 
   const std::string missing = TempPath("missing.txt");
-  EXPECT_EQ(failure([&] { texture_.Image()->LoadFromFile(missing); }),
+  EXPECT_EQ(AssertionText([&] { texture_.Image()->LoadFromFile(missing); }),
             "Could not open file: " + missing + " (GLTexture, line 1867)");
   texture_.SetImageClassName("TGLPicFileImage");
   static_cast<TGLPicFileImage*>(texture_.Image())->SetPictureFileName(missing);
-  EXPECT_EQ(failure([&] { texture_.Image()->GetBitmap32(GL_TEXTURE_2D); }),
+  EXPECT_EQ(AssertionText([&] { texture_.Image()->GetBitmap32(GL_TEXTURE_2D); }),
             "Could not open file: " + missing + " (GLTexture, line 2145)");
 }
 

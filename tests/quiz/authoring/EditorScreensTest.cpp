@@ -518,25 +518,6 @@ TEST_F(EditorScreens, TypingGoesOnInTheSameBoxAfterEveryDialog) {
   }
 }
 
-// Clicks every embedded box of a view's page in order; returns what reached
-// the opener, one entry per box (empty when the click opened nothing).
-std::vector<std::wstring> OpenedByClicks(tq::HtmlView& view) {
-  std::wstring opened;
-  view.OnOpenFile = [&](const std::wstring& file) { opened = file; };
-  std::vector<std::wstring> result;
-  for (const tq::HtmlBox& box : view.Page().Result().boxes) {
-    if (box.kind != tq::HtmlBox::Embed) continue;
-    view.ScrollTo(box.rect.top);
-    opened.clear();
-    const LPARAM at = MAKELPARAM(box.rect.left + 10, box.rect.top + 10 - view.ScrollTop());
-    SendMessageW(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(view.Hwnd(), WM_LBUTTONUP, 0, at);
-    result.push_back(opened);
-  }
-  view.OnOpenFile = nullptr;
-  return result;
-}
-
 // A teacher inserts sound and video by full path, from any folder: the
 // editor's and both question screens' previews play them, and a bare name
 // beside the bank; a program never opens.
@@ -558,12 +539,12 @@ TEST_F(EditorScreens, PreviewsPlayTheTeachersSoundAndVideoButNoProgram) {
   }
   ASSERT_EQ(editor.Logic().Bank().Count(), 1);
   screentest::SaveScreenshot(editor.Hwnd(), "quiz_bank_editor_media");
-  EXPECT_EQ(OpenedByClicks(editor.DHTML), plays) << "the editor";
+  EXPECT_EQ(screentest::OpenedByClicks(editor.DHTML), plays) << "the editor";
 
   Menu(editor, L"mnuEditQues0");
   frmEdit::Screen& edit = frmEdit::Get();
   ASSERT_TRUE(edit.Visible());
-  EXPECT_EQ(OpenedByClicks(edit.DHTML), plays) << "the edit-question screen";
+  EXPECT_EQ(screentest::OpenedByClicks(edit.DHTML), plays) << "the edit-question screen";
   Click(edit.cmdBack);
 
   Menu(editor, L"mnuAdd");
@@ -571,7 +552,7 @@ TEST_F(EditorScreens, PreviewsPlayTheTeachersSoundAndVideoButNoProgram) {
   ASSERT_TRUE(add.Visible());
   add.txtCauHoi[0].SetText(media);
   Menu(add, L"mnuAuto");
-  EXPECT_EQ(OpenedByClicks(add.DHTML), plays) << "the add-question screen";
+  EXPECT_EQ(screentest::OpenedByClicks(add.DHTML), plays) << "the add-question screen";
   Click(add.cmdBack);
 }
 

@@ -131,24 +131,6 @@ TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
   tq::App::Get().DoEvents();
 }
 
-// Clicks every embedded box of the view's page; returns, by source, the file
-// that reached the opener (empty when none did).
-std::map<std::wstring, std::wstring> ClickEveryEmbed(tq::HtmlView& view) {
-  std::map<std::wstring, std::wstring> opened;
-  view.OnOpenFile = [&](const std::wstring& file) { opened[L"last"] = file; };
-  std::map<std::wstring, std::wstring> result;
-  for (const tq::HtmlBox& box : view.Page().Result().boxes) {
-    if (box.kind != tq::HtmlBox::Embed) continue;
-    view.ScrollTo(box.rect.top);
-    opened.clear();
-    const LPARAM at = MAKELPARAM(box.rect.left + 10, box.rect.top + 10 - view.ScrollTop());
-    SendMessageW(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(view.Hwnd(), WM_LBUTTONUP, 0, at);
-    result[box.text] = opened[L"last"];
-  }
-  return result;
-}
-
 // A bank or package may ship programs, scripts and links beside its bank and
 // name them bare, or name any file by path: a click opens only a sound or
 // video file inside the page's own folder.
@@ -192,10 +174,10 @@ TEST(HtmlView, EmbeddedBoxesOpenOnlySoundAndVideoInsideThePagesFolder) {
   PageForm form;
   form.Show();
   form.view.SetHtml(html + L"</body></html>", bank);
-  const std::map<std::wstring, std::wstring> opened = ClickEveryEmbed(form.view);
+  const std::vector<std::wstring> opened = screentest::OpenedByClicks(form.view);
   ASSERT_EQ(opened.size(), cases.size());
-  for (const Case& c : cases) {
-    EXPECT_EQ(opened.at(c.source), c.opens) << Narrow(c.source);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    EXPECT_EQ(opened[k], cases[k].opens) << Narrow(cases[k].source);
   }
   form.Unload();
   tq::App::Get().DoEvents();

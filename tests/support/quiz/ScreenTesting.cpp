@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "runtime/App.h"
+#include "runtime/HtmlView.h"
 
 namespace screentest {
 
@@ -78,6 +79,23 @@ void PressKey(HWND wnd, WORD key, bool ctrl, bool shift) {
   keys[VK_CONTROL] = 0;
   keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);
+}
+
+std::vector<std::wstring> OpenedByClicks(tq::HtmlView& view) {
+  std::wstring opened;
+  view.OnOpenFile = [&](const std::wstring& file) { opened = file; };
+  std::vector<std::wstring> result;
+  for (const tq::HtmlBox& box : view.Page().Result().boxes) {
+    if (box.kind != tq::HtmlBox::Embed) continue;
+    view.ScrollTo(box.rect.top);
+    opened.clear();
+    const LPARAM at = MAKELPARAM(box.rect.left + 10, box.rect.top + 10 - view.ScrollTop());
+    SendMessageW(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(view.Hwnd(), WM_LBUTTONUP, 0, at);
+    result.push_back(opened);
+  }
+  view.OnOpenFile = nullptr;
+  return result;
 }
 
 void SaveScreenshot(HWND wnd, const std::string& name) {

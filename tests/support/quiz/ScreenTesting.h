@@ -6,6 +6,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace tq {
+class HtmlView;
+}
 
 namespace screentest {
 
@@ -42,6 +47,10 @@ HWND MessageTextWindow(HWND box);
 // Presses a key in a window as the keyboard would, with Ctrl and Shift held
 // as asked, and lets the message loop handle it.
 void PressKey(HWND wnd, WORD key, bool ctrl, bool shift = false);
+
+// Clicks every embedded box of a view's page in order; returns what reached
+// the view's opener, one entry per box (empty when the click opened nothing).
+std::vector<std::wstring> OpenedByClicks(tq::HtmlView& view);
 
 // Saves what the screen shows of a window as screenshots\<name>.png beside the tests.
 void SaveScreenshot(HWND wnd, const std::string& name);

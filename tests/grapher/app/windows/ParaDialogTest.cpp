@@ -3,7 +3,6 @@
 // the numbers are right.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -14,6 +13,7 @@
 #include "app/model/MainU_Funcs.h"
 #include "app/windows/ParaU_Logic.h"
 #include "app/windows/ParaU_Numbers.h"
+#include "CommaLocale.h"
 
 using namespace kx;
 
@@ -89,22 +89,18 @@ TEST(ParaNumbers, WhatIsWrittenReadsBack) {
 }
 
 TEST(ParaNumbers, RegionalSettingsChangeNothing) {
-  // A C runtime locale whose decimal separator is a comma, if this system has one.
-  const char* found = nullptr;
-  for (const char* name : {"German_Germany.1252", "German", "de-DE", "de_DE.UTF-8", "French", "fr-FR"})
-    if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
-      found = name;
-      break;
-    }
-  if (!found) {
-    std::setlocale(LC_ALL, "C");
-    GTEST_SKIP() << "no locale with a decimal comma here";
-  }
   double value = 0;
-  const bool comma = TryParseParaNumber("1,5", value);
-  const bool dot = TryParseParaNumber("1.5", value);
-  const std::string text = ParaNumberText(0.01);
-  std::setlocale(LC_ALL, "C");
+  bool comma, dot;
+  std::string text;
+  const char* found;
+  {
+    const testsupport::CommaLocale locale;
+    found = locale.Name();
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma here";
+    comma = TryParseParaNumber("1,5", value);
+    dot = TryParseParaNumber("1.5", value);
+    text = ParaNumberText(0.01);
+  }
   EXPECT_FALSE(comma) << found;
   EXPECT_TRUE(dot) << found;
   EXPECT_EQ(value, 1.5);
