@@ -6,6 +6,7 @@
 #include <cctype>
 #include "framework/windows/ActnList.h"
 #include "framework/windows/ControlsDetail.h"
+#include "framework/windows/Forms.h"
 #include "framework/windows/Menus.h"
 
 namespace kx {
@@ -263,6 +264,12 @@ bool TControl::Showing() const {
     }
   }
   return false;
+}
+
+bool TControl::TakesInput() const {
+  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->parent_)
+    if (!c->enabled_) return false;
+  return true;
 }
 
 void TControl::SetEnabled(bool enabled) {

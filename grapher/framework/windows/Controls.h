@@ -204,6 +204,9 @@ class TControl : public TComponent {
   bool Showing() const;
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled);
+  // False while the control, or a control round it on its form, is
+  // disabled: the system then gives it no input, so it must look disabled.
+  bool TakesInput() const;
 
   // The caption or text.
   std::string Caption() const { return Text(); }

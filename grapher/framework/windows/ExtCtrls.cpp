@@ -151,7 +151,7 @@ void TCustomPanel::Paint() {
   c.Font()->Assign(Font());
   c.Brush()->SetStyle(bsClear);
   const UINT align = alignment_ == taCenter ? DT_CENTER : alignment_ == taRightJustify ? DT_RIGHT : DT_LEFT;
-  if (!Enabled()) c.Font()->SetColor(clGrayText);
+  if (!TakesInput()) c.Font()->SetColor(clGrayText);
   c.TextRect(r, text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 

@@ -60,7 +60,7 @@ void TLabel::Paint() {
   c.Brush()->SetStyle(bsClear);
   const std::string text = Caption();
   const UINT align = alignment_ == taCenter ? DT_CENTER : alignment_ == taRightJustify ? DT_RIGHT : DT_LEFT;
-  if (!Enabled()) c.Font()->SetColor(clGrayText);
+  if (!TakesInput()) c.Font()->SetColor(clGrayText);
   c.TextRect(r, text, align | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0));
 }
 
@@ -253,12 +253,6 @@ void TCustomEdit::SetText(const std::string& text) {
 }
 
 void TCustomEdit::Change() { OnChange(this); }
-
-bool TCustomEdit::TakesInput() const {
-  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->Parent())
-    if (!c->Enabled()) return false;
-  return true;
-}
 
 TColor TCustomEdit::FaceColor() const { return TakesInput() ? Color() : clBtnFace; }
 

@@ -111,8 +111,6 @@ class TCustomEdit : public TWinControl {
   void SelectAll();
   // Writing the text raises OnChange when it differs, as typing does.
   void SetText(const std::string& text) override;
-  // False while the edit, or a control round it on its form, is disabled.
-  bool TakesInput() const;
   // The colour the field is filled with: its Color while it takes input,
   // else the face colour of disabled controls (with grey text).
   TColor FaceColor() const;

@@ -224,7 +224,7 @@ void TkvCustomButton::GetPicDisabled(TBitmap& bitmap) { LoadResourcePicture(bitm
 void TkvCustomButton::PaintTo(TBitmap& b) {
   TBitmap picture;
   try {
-    if (!Enabled())
+    if (!TakesInput())
       GetPicDisabled(picture);
     else if (pressed_)
       GetPicMouseDown(picture);
@@ -268,8 +268,8 @@ void TkvCustomButton::PaintPicture(TCanvas& canvas, TBitmap& picture) {
   TImageList list(nullptr, picture.Width(), picture.Height());
   list.SetMasked(pictureTransparent_);
   list.AddMasked(&picture, picture.Canvas()->Pixel(0, 0));
-  // The image list greys the picture of a disabled button.
-  list.Draw(canvas, 0, 0, 0, Enabled());
+  // The image list greys the picture of a button that takes no input.
+  list.Draw(canvas, 0, 0, 0, TakesInput());
 }
 
 void TkvCustomButton::PaintCaption(TCanvas& canvas, const std::string& text) {
@@ -278,7 +278,7 @@ void TkvCustomButton::PaintCaption(TCanvas& canvas, const std::string& text) {
   canvas.Font()->Assign(Font());
   if (boldCaption_) canvas.Font()->SetStyle(canvas.Font()->Style() + TFontStyles{fsBold});
   const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  if (!Enabled()) {
+  if (!TakesInput()) {
     RECT shadow{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
     canvas.Font()->SetColor(clWhite);
     canvas.TextRect(shadow, text, format);
@@ -367,7 +367,7 @@ void TkvCustomButton::KeyDown(WORD& key, TShiftState shift) {
   TCustomControl::KeyDown(key, shift);
   // Ctrl+Enter and Alt+Space are no presses of a button.
   if ((key == VK_SPACE || key == VK_RETURN) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && Focused() &&
-      Enabled()) {
+      TakesInput()) {
     pressed_ = true;
     Invalidate();
   }
@@ -375,7 +375,7 @@ void TkvCustomButton::KeyDown(WORD& key, TShiftState shift) {
 
 void TkvCustomButton::KeyUp(WORD& key, TShiftState shift) {
   TCustomControl::KeyUp(key, shift);
-  if ((key == VK_SPACE || key == VK_RETURN) && Focused() && Enabled() && pressed_) {
+  if ((key == VK_SPACE || key == VK_RETURN) && Focused() && TakesInput() && pressed_) {
     pressed_ = false;
     Invalidate();
     Click();
@@ -530,13 +530,13 @@ void TkvButton::PaintPicture(TCanvas& canvas, TBitmap& picture) {
   const TGlyphPlace place = GlyphLayout(layout_, Width(), Height(), canvas.TextExtent(Caption()),
                                         SIZE{glyph_->Width(), glyph_->Height()}, spacing_, Pressed());
   captionPos_ = place.Caption;
-  if (Pressed() && !Enabled()) captionPos_ = POINT{captionPos_.x - 1, captionPos_.y - 1};
+  if (Pressed() && !TakesInput()) captionPos_ = POINT{captionPos_.x - 1, captionPos_.y - 1};
   TImageList list(nullptr, place.Cell.cx, place.Cell.cy);
   list.AddMasked(glyph_.get(), glyph_->Canvas()->Pixel(0, 0));
   if (place.TwoState)
-    list.Draw(canvas, place.Glyph.x, place.Glyph.y, Enabled() ? 0 : 1, true);
+    list.Draw(canvas, place.Glyph.x, place.Glyph.y, TakesInput() ? 0 : 1, true);
   else
-    list.Draw(canvas, place.Glyph.x, place.Glyph.y, 0, Enabled());
+    list.Draw(canvas, place.Glyph.x, place.Glyph.y, 0, TakesInput());
 }
 
 void TkvButton::PaintCaption(TCanvas& canvas, const std::string& text) {
@@ -549,7 +549,7 @@ void TkvButton::PaintCaption(TCanvas& canvas, const std::string& text) {
   canvas.Font()->Assign(Font());
   const int w = Width(), h = Height();
   const POINT at = captionPos_;
-  if (!Enabled()) {
+  if (!TakesInput()) {
     RECT shadow{at.x + 1, at.y + 1, w, h};
     canvas.Font()->SetColor(clWhite);
     canvas.TextRect(shadow, text, DT_SINGLELINE);

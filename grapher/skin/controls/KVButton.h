@@ -297,6 +297,11 @@ class TkvCheckBox : public TkvCustomButtonEx {
   // or first (disabled), first + 4 (mouse over), first + 6 (pressed), one
   // higher when unchecked.
   void LoadStatePictures(TkvUIStyle style, int firstEntry);
+  // The disabled picture also while only a control round it is disabled.
+  void GetPicDisabled(TBitmap& bitmap) override;
+
+ private:
+  std::string disabledPicture_;
 };
 
 class TkvRadioButton : public TkvCheckBox {

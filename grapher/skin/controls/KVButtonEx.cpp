@@ -126,7 +126,7 @@ void TkvCustomButtonEx::PaintPicture(TCanvas& canvas, TBitmap& picture) {
 void TkvCustomButtonEx::PaintCaption(TCanvas& canvas, const std::string& text) {
   const TCheckPlace place = CheckLayout(Width(), ClientHeight(), PictureWidth(), PictureHeight(), Font()->Height());
   canvas.Font()->Assign(Font());
-  if (!Enabled()) canvas.Font()->SetColor(clGray);
+  if (!TakesInput()) canvas.Font()->SetColor(clGray);
   canvas.Brush()->SetStyle(bsClear);
   captionRect_ = place.Caption;
   RECT r = captionRect_;
@@ -180,10 +180,13 @@ void TkvCheckBox::UIStyleChanged() {
 void TkvCheckBox::LoadStatePictures(TkvUIStyle style, int firstEntry) {
   SetResHandle(nullptr);
   const int first = firstEntry + (Checked() ? 0 : 1);
+  disabledPicture_ = ThemeResourceName(style, first);
   SetPicNormalResName(ThemeResourceName(style, Enabled() ? first + 2 : first));
   SetPicMouseOnResName(ThemeResourceName(style, first + 4));
   SetPicMouseDownResName(ThemeResourceName(style, first + 6));
 }
+
+void TkvCheckBox::GetPicDisabled(TBitmap& bitmap) { LoadResourcePicture(bitmap, disabledPicture_); }
 
 void TkvCheckBox::LoadStylePictures(TkvUIStyle style) { LoadStatePictures(style, 27); }
 

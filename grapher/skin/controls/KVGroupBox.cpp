@@ -84,7 +84,7 @@ void TkvCustomGroupBox::PaintTo(TBitmap& b) {
   c.LineTo(r.right - 1, y);
   // The top line stops short of the caption, or closes the frame without one.
   c.LineTo(caption_.empty() ? r.left : r.left + c.TextWidth(caption_) + 6, y);
-  if (!Enabled()) c.Font()->SetColor(clGray);
+  if (!TakesInput()) c.Font()->SetColor(clGray);
   c.Brush()->SetStyle(bsClear);
   c.TextOut(5, 0, caption_);
 }

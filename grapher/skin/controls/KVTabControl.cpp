@@ -113,6 +113,8 @@ void TkvTabControlTopPanel::PaintTo(TBitmap& bmp) {
   canvas.LineTo(w - 1, hI + hL);
 
   canvas.SetFont(tab_->TabFont());
+  // Tabs of a container that takes no clicks have grey captions.
+  if (!TakesInput()) canvas.Font()->SetColor(clGray);
   widths_.assign(size_t(tabs_->Count()), -1);
   int x = leftMargin_;
   for (int i = 0; i < tabs_->Count(); ++i) {

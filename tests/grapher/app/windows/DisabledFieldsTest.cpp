@@ -13,11 +13,14 @@
 #include "app/windows/ParaU.h"
 #include "skin/controls/KVEdit.h"
 #include "skin/controls/KVPageControl.h"
+#include "RealInput.h"
 #include "TenWindowsFixture.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
 
 using namespace kx;
+using realinput::ClickOn;
+using realinput::TypeKeys;
 using screenlooks::TenWindows;
 
 namespace {
@@ -54,37 +57,6 @@ void ExpectDisabled(TkvEdit& field) {
   EXPECT_EQ(look.inside, testsupport::OnScreen(clBtnFace));
   EXPECT_FALSE(look.blackText);
   EXPECT_TRUE(look.greyText);
-}
-
-// Handles what the input put in the queue (SendInput queues it before it
-// returns), and what that input posted in turn.
-void Settle() {
-  int quiet = 0;
-  testsupport::PumpUntil([&] { return (GetQueueStatus(QS_ALLINPUT) == 0 ? ++quiet : quiet = 0) >= 3; }, 10000);
-}
-
-// The mouse and the keyboard as the user gives them.
-void ClickOn(TWinControl& control) {
-  RECT r{};
-  GetWindowRect(control.Handle(), &r);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  INPUT press[2] = {};
-  press[0].type = press[1].type = INPUT_MOUSE;
-  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, press, sizeof(INPUT));
-  Settle();
-}
-
-void TypeKeys(const std::string& keys) {
-  for (char c : keys) {
-    INPUT key[2] = {};
-    key[0].type = key[1].type = INPUT_KEYBOARD;
-    key[0].ki.wVk = key[1].ki.wVk = LOBYTE(VkKeyScanA(c));
-    key[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, key, sizeof(INPUT));
-  }
-  Settle();
 }
 
 class DisabledFields : public TenWindows {

@@ -1,12 +1,15 @@
 // Controls and forms over real windows: event orders, painting into a given
-// device context, owner drawing, modal loops and the exception guard.
+// device context, grey texts inside a disabled panel, owner drawing, modal
+// loops and the exception guard.
 #include <gtest/gtest.h>
 
 #include <windowsx.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/windows/ExtCtrls.h"
@@ -378,6 +381,48 @@ TEST_F(FormFixture, PaintsIntoAGivenDeviceContext) {
   EXPECT_EQ(target.Canvas()->Pixel(50, 35), clYellow);
   EXPECT_EQ(target.Canvas()->Pixel(10, 10), static_cast<TColor>(ColorToRGB(clBtnShadow)));
   EXPECT_EQ(target.Canvas()->Pixel(29, 29), static_cast<TColor>(ColorToRGB(clBtnHighlight)));
+}
+
+TEST_F(FormFixture, TextsInsideADisabledPanelAreGrey) {
+  // What lies on a panel switched off takes no input: a label's text and an
+  // inner panel's caption say so in grey, while the controls stay enabled.
+  auto* outer = Add<TPanel>(0, 0, 200, 80);
+  outer->SetBevelOuter(bvNone);
+  outer->SetColor(clWhite);
+  auto* label = Add<TLabel>(5, 5, 60, 20, outer);
+  label->SetCaption("Tu");
+  auto* inner = Add<TPanel>(80, 5, 100, 40, outer);
+  inner->SetBevelOuter(bvNone);
+  inner->SetColor(clWhite);
+  inner->SetCaption("Den");
+  for (TControl* c : std::initializer_list<TControl*>{outer, label, inner}) c->Font()->SetColor(clBlack);
+  ShowAndSettle();
+  auto inks = [&](TWinControl& control, RECT area) {
+    TBitmap target;
+    target.SetPixelFormat(pf32bit);
+    target.SetSize(control.Width(), control.Height());
+    HDC dc = target.Canvas()->Handle();
+    control.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+    control.Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc));
+    std::pair<int, int> blackAndGrey{};
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const TColor pixel = target.Canvas()->Pixel(x, y) & 0xFFFFFF;
+        blackAndGrey.first += pixel == clBlack;
+        blackAndGrey.second += pixel == static_cast<TColor>(ColorToRGB(clGrayText));
+      }
+    return blackAndGrey;
+  };
+  const RECT labelArea{5, 5, 65, 25}, innerArea{0, 0, 100, 40};
+  EXPECT_GT(inks(*outer, labelArea).first, 5);
+  EXPECT_EQ(inks(*outer, labelArea).second, 0);
+  EXPECT_GT(inks(*inner, innerArea).first, 5);
+  outer->SetEnabled(false);
+  EXPECT_TRUE(label->Enabled());
+  EXPECT_EQ(inks(*outer, labelArea).first, 0);
+  EXPECT_GT(inks(*outer, labelArea).second, 5);
+  EXPECT_EQ(inks(*inner, innerArea).first, 0);
+  EXPECT_GT(inks(*inner, innerArea).second, 5);
 }
 
 TEST_F(FormFixture, NotificationsReachAReplacedMessageProcedure) {

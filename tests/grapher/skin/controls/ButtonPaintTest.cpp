@@ -1,9 +1,13 @@
 // Pixels of buttons, check boxes, radio buttons and group boxes painted into
-// memory bitmaps, against the style's own pictures.
+// memory bitmaps, against the style's own pictures, also inside a disabled
+// panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/windows/ExtCtrls.h"
 #include "framework/windows/Forms.h"
@@ -334,4 +338,76 @@ TEST_F(ButtonPaint, ImageButtonShowsItsOnlyPictureInEveryState) {
   EXPECT_EQ(PixelOf(normal, 8, 8), static_cast<TColor>(clBlue));
   EXPECT_EQ(Difference(normal, pressed, RECT{0, 0, 16, 16}).count, 0);
   EXPECT_EQ(Difference(normal, disabled, RECT{0, 0, 16, 16}).count, 0);
+}
+
+TEST_F(ButtonPaint, InsideADisabledPanelEachLooksAsWhenItselfDisabled) {
+  // A panel switched off gives the controls on it no input: each kind of
+  // button, in every style, then paints its own disabled look (its style's
+  // disabled picture, greyed face or glyph, grey caption).
+  auto* panel = Add<TPanel>(0, 0);
+  panel->SetBounds(0, 0, 200, 100);
+  TPicture normal, disabledPicture;
+  for (auto [picture, color] : {std::pair{&normal, clRed}, std::pair{&disabledPicture, clBlue}}) {
+    picture->Bitmap()->SetSize(16, 16);
+    picture->Bitmap()->Canvas()->Brush()->SetColor(color);
+    picture->Bitmap()->Canvas()->FillRect(RECT{0, 0, 16, 16});
+  }
+  const struct {
+    const char* name;
+    std::function<TkvCustomButton*(TComponent*)> make;
+  } kinds[] = {
+      {"button", [](TComponent* o) { return new TkvButton(o); }},
+      {"check box", [](TComponent* o) { return new TkvCheckBox(o); }},
+      {"radio button", [](TComponent* o) { return new TkvRadioButton(o); }},
+  };
+  const TkvUIStyle styles[] = {TkvUIStyle::Custom,  TkvUIStyle::MacOS,   TkvUIStyle::WinXP,
+                               TkvUIStyle::DeepBlue, TkvUIStyle::Protein, TkvUIStyle::BlueGlass};
+  auto expectDisabledLook = [&](TkvCustomButton& control) {
+    control.SetParent(panel);
+    control.SetBounds(10, 10, 90, 27);
+    TBitmap live, itself, inside;
+    control.PaintTo(live);
+    control.SetEnabled(false);
+    control.PaintTo(itself);
+    control.SetEnabled(true);
+    panel->SetEnabled(false);
+    control.PaintTo(inside);
+    panel->SetEnabled(true);
+    EXPECT_EQ(Difference(inside, itself, RECT{0, 0, 90, 27}).count, 0);
+    EXPECT_GT(Difference(inside, live, RECT{0, 0, 90, 27}).count, 10);
+  };
+  for (const auto& kind : kinds)
+    for (TkvUIStyle style : styles) {
+      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(static_cast<int>(style)));
+      std::unique_ptr<TkvCustomButton> control(kind.make(form_));
+      control->SetUIStyle(style);
+      control->SetAutoSize(false);
+      control->SetCaption("Tim Max");
+      expectDisabledLook(*control);
+    }
+  SCOPED_TRACE("image button");
+  TkvImageButton image(form_);
+  image.SetStretch(true);
+  image.SetPicNormal(&normal);
+  image.SetPicDisabled(&disabledPicture);
+  expectDisabledLook(image);
+}
+
+TEST_F(ButtonPaint, InsideADisabledPanelAGroupBoxCaptionIsGrey) {
+  auto* panel = Add<TPanel>(0, 0);
+  panel->SetBounds(0, 0, 200, 130);
+  auto* group = new TkvGroupBox(form_);
+  group->SetParent(panel);
+  group->SetBounds(5, 5, 175, 121);
+  group->Font()->SetColor(clBlue);
+  group->SetCaption("Gia tri bien");
+  TBitmap shot;
+  const RECT caption{0, 0, 175, 20};
+  group->PaintTo(shot);
+  EXPECT_GT(InkOf(shot, clBlue, caption).count, 20);
+  EXPECT_EQ(InkOf(shot, clGray, caption).count, 0);
+  panel->SetEnabled(false);
+  group->PaintTo(shot);
+  EXPECT_EQ(InkOf(shot, clBlue, caption).count, 0);
+  EXPECT_GT(InkOf(shot, clGray, caption).count, 20);
 }

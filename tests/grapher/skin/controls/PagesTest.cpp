@@ -1,6 +1,7 @@
-// Tabs and pages: the strip's measuring and hit test, the events of a click,
-// pages joining, moving and leaving, the evaluation panel's page control
-// read from a form resource, and a picture of a page control.
+// Tabs and pages: the strip's measuring and hit test, its captions while the
+// control is disabled, the events of a click, pages joining, moving and
+// leaving, the evaluation panel's page control read from a form resource,
+// and a picture of a page control.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -118,6 +119,28 @@ TEST_F(Pages, TabWidthsAndTheHitTest) {
       {border + 1, h, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(strip.TabAt(c.x, c.y), c.tab) << c.x << "," << c.y;
+}
+
+TEST_F(Pages, ADisabledPageControlGreysItsTabCaptions) {
+  // Its tabs take no click then, and must not look as if they did.
+  TkvPageControl* pc = NewPageControl(2);
+  pc->TabFont()->SetColor(clBlue);
+  TkvTabControlTopPanel& strip = *pc->Strip();
+  auto count = [&](TColor color) {
+    TBitmap bmp;
+    strip.PaintTo(bmp);
+    int n = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x) n += (bmp.Canvas()->Pixel(x, y) & 0xFFFFFF) == color;
+    return n;
+  };
+  const int blue = count(clBlue), grey = count(clGray);
+  EXPECT_GT(blue, 20);
+  pc->SetEnabled(false);
+  EXPECT_EQ(count(clBlue), 0);
+  EXPECT_GE(count(clGray), grey + blue);
+  pc->SetEnabled(true);
+  EXPECT_EQ(count(clBlue), blue);
 }
 
 TEST_F(Pages, EdgeCases) {
