@@ -6,6 +6,8 @@
 #include <climits>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "FileSystemRecorder.h"
@@ -16,6 +18,7 @@
 #include "runtime/App.h"
 #include "runtime/Form.h"
 #include "runtime/HtmlView.h"
+#include "runtime/Utf.h"
 
 namespace {
 
@@ -61,6 +64,44 @@ const tq::HtmlBox& OnlyBox(const tq::HtmlPage& page, tq::HtmlBox::Kind kind) {
   }
   if (!found) throw std::runtime_error("no such box on the page");
   return *found;
+}
+
+// How much darker than the background at its top left corner a pixel is.
+int Darkness(const testsupport::Picture& picture, int x, int y) {
+  auto level = [](unsigned pixel) {
+    return static_cast<int>((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3;
+  };
+  return level(picture.At(0, 0)) - level(picture.At(x, y));
+}
+
+// Whether `whole` draws, shifted sideways as a centred name is, every pixel
+// `part` draws, at least as dark, and draws more besides: the part of a word
+// is drawn whole, and a letter's mark adds ink.
+bool DrawsAllOfAndMore(const testsupport::Picture& whole, const testsupport::Picture& part) {
+  constexpr int Drawn = 24;  // the faintest pixel of a small mark is this much darker than the page
+  constexpr int Tolerance = 8;
+  if (whole.height != part.height) return false;
+  for (int step = 0; step <= 2 * whole.width; ++step) {
+    const int shift = step % 2 ? -(step + 1) / 2 : step / 2;
+    bool all = true;
+    for (int y = 0; y < part.height && all; ++y) {
+      for (int x = 0; x < part.width && all; ++x) {
+        if (Darkness(part, x, y) < Drawn) continue;
+        const int at = x + shift;
+        all = at >= 0 && at < whole.width && Darkness(whole, at, y) + Tolerance >= Darkness(part, x, y);
+      }
+    }
+    if (!all) continue;
+    for (int y = 0; y < whole.height; ++y) {
+      for (int x = 0; x < whole.width; ++x) {
+        const int at = x - shift;
+        const bool partDraws = at >= 0 && at < part.width && Darkness(part, at, y) >= Drawn;
+        if (Darkness(whole, x, y) >= Drawn && !partDraws) return true;
+      }
+    }
+    return false;
+  }
+  return false;
 }
 
 TEST(HtmlView, ShowsAPageWhosePictureFolderCanGo) {
@@ -348,6 +389,51 @@ TEST(HtmlView, TheMediaBoxShowsAPlayMark) {
   const long middle = widest - widths.begin();
   EXPECT_GT(middle, static_cast<long>(widths.size()) / 4);
   EXPECT_LT(middle, static_cast<long>(widths.size()) * 3 / 4);
+}
+
+// Vietnamese letters keep their marks wherever the page writes text: in its
+// paragraphs and in the names its embedded-file and missing-picture boxes
+// show. Each case pairs a text with a part of it, the text without its last
+// letter or a letter without its mark: the text draws all the part draws
+// (no following letter takes a mark away), and more (the mark is drawn).
+TEST(HtmlView, EveryPlaceDrawsTheMarksOfVietnameseLetters) {
+  struct Place {
+    const char* name;
+    std::wstring before, after;
+    tq::HtmlBox::Kind box;
+  };
+  const Place places[] = {
+      {"paragraph", L"", L"", tq::HtmlBox::Text},
+      {"small bold paragraph", L"<font size=2><b>", L"</b></font>", tq::HtmlBox::Text},
+      {"embedded file", L"<embed src='", L"' autostart='0'>", tq::HtmlBox::Embed},
+      {"missing picture", L"<img src='", L"'>", tq::HtmlBox::Image},
+  };
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"chạy", L"chạ"}, {L"lạy", L"lạ"}, {L"ạy", L"ạ"}, {L"ạg", L"ạ"}, {L"ạp", L"ạ"}, {L"ạj", L"ạ"},
+      {L"ậy", L"ậ"},     {L"ạ", L"a"},    {L"ậ", L"â"},  {L"ỵ", L"y"},  {L"Ậy", L"Ậ"}, {L"Ậ", L"Â"},
+  };
+  TempFolder folder;
+  std::wstring sample;
+  for (const Place& place : places) {
+    auto paint = [&](const std::wstring& text) {
+      tq::HtmlPage page;
+      page.SetHtml(place.before + text + place.after, folder.Path());
+      const testsupport::Picture painted = Painted(page, 400);
+      if (place.box == tq::HtmlBox::Text) return painted;
+      RECT inside = OnlyBox(page, place.box).rect;
+      InflateRect(&inside, -1, -1);
+      return testsupport::Crop(painted, inside);
+    };
+    for (const auto& [text, part] : cases) {
+      EXPECT_TRUE(DrawsAllOfAndMore(paint(text), paint(part)))
+          << place.name << ": " << tq::Utf8FromUtf16(text) << " against " << tq::Utf8FromUtf16(part);
+    }
+    sample += place.before + L"chạy lạy ạg ạp ạj ậy ỵ Ậy" + place.after + L"<br>";
+  }
+  tq::HtmlPage page;
+  page.SetHtml(sample, folder.Path());
+  CreateDirectoryA("screenshots", nullptr);
+  testsupport::SavePng(Painted(page, 700), "screenshots\\quiz_htmlview_marks.png");
 }
 
 }  // namespace
