@@ -34,6 +34,9 @@ inline constexpr std::wstring_view NotATestMessage =
 // Why a package that declares more than it may unpack was refused.
 inline constexpr std::wstring_view TooLargeReason =
     L"File đề này khai báo dung lượng giải nén quá lớn (hơn 100 lần kích thước File, hoặc hơn chỗ trống trên ổ đĩa).";
+// Why a package of more files than any the compile screen makes was refused.
+inline const std::wstring TooManyFilesReason =
+    L"File đề này chứa quá nhiều file (tối đa " + std::to_wstring(tq::ZipMaxEntries) + L" file).";
 
 // Month, day, hour, minute and second in decimal without leading zeros, joined
 // without separators: 25 December 14:30:05 gives "122514305".
@@ -165,7 +168,7 @@ class SetupState {
   const std::wstring& OpenedPath() const { return openedPath_; }
 
  private:
-  enum class Count { Ok, NoQuestions, NotABank, TooLarge };
+  enum class Count { Ok, NoQuestions, NotABank, TooLarge, TooManyFiles };
 
   // Counts the Question elements of a bank file.
   Count ReadXML(const std::wstring& path, int& count);

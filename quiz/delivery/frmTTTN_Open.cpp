@@ -89,9 +89,12 @@ bool SetupState::OpenTestPackage(const std::wstring& path) {
   std::wstring folder;
   const PackageStatus opened = OpenPackage(path, places_.appTemp, places_.clock(), folder, places_.bounds);
   if (!opened) {
-    const bool tooLarge =
-        opened.failure == PackageFailure::ArchiveFailed && opened.zipFailure == tq::ZipFailure::TooLarge;
-    Refuse(path, tooLarge ? Count::TooLarge : Count::NotABank);
+    Count why = Count::NotABank;
+    if (opened.failure == PackageFailure::ArchiveFailed && opened.zipFailure == tq::ZipFailure::TooLarge)
+      why = Count::TooLarge;
+    if (opened.failure == PackageFailure::ArchiveFailed && opened.zipFailure == tq::ZipFailure::TooManyEntries)
+      why = Count::TooManyFiles;
+    Refuse(path, why);
     return false;
   }
   const std::wstring bank = folder + L"\\data.xml";
@@ -136,9 +139,10 @@ void SetupState::Refuse(const std::wstring& path, Count why) {
     view_.UniMsgBox(NoQuestionsMessage, kStyleInformation);
   } else {
     // The file's own path after the message says which file was refused, and
-    // a package refused for its size says so.
+    // a package refused for its size or its number of files says so.
     std::wstring text = std::wstring(NotATestMessage) + L"\r\n\r\n" + path;
     if (why == Count::TooLarge) text += L"\r\n\r\n" + std::wstring(TooLargeReason);
+    if (why == Count::TooManyFiles) text += L"\r\n\r\n" + TooManyFilesReason;
     view_.UniMsgBox(text, kStyleInformation);
   }
 }

@@ -11,7 +11,8 @@ enum class ZipFailure {
   NotAnArchive,   // damaged, or no ZIP archive at all
   UnsafeName,     // an entry name that is no plain file name of the folder
   DuplicateName,  // two entries would land on one file
-  TooLarge,       // over the bound of total size or entry count
+  TooLarge,       // over the bound of total size
+  TooManyEntries, // over the bound of the entry count
   Unsupported,    // encrypted entry or unknown compression method
   ReadFailed,     // reading failed, checksum mismatch included
   WriteFailed,

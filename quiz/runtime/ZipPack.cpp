@@ -98,7 +98,7 @@ void AddEntry(zipFile zip, const std::wstring& path, const std::wstring& name) {
 void ZipPacker::AddFile(const std::wstring& path) { files_.push_back(path); }
 
 void ZipPacker::Create() const {
-  if (files_.size() > ZipMaxEntries) throw ZipError(ZipFailure::TooLarge, L"", "too many entries");
+  if (files_.size() > ZipMaxEntries) throw ZipError(ZipFailure::TooManyEntries, L"", "too many entries");
   std::set<std::wstring> keys;
   for (const std::wstring& path : files_) {
     const std::wstring name = ZipBareName(path);

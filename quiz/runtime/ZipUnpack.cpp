@@ -74,7 +74,7 @@ std::vector<Entry> ReadDirectory(unzFile unz, const ZipLimits& limits) {
     throw ZipError(ZipFailure::NotAnArchive, L"", "damaged archive");
   }
   if (global.number_entry > limits.maxEntries) {
-    throw ZipError(ZipFailure::TooLarge, L"", "too many entries");
+    throw ZipError(ZipFailure::TooManyEntries, L"", "too many entries");
   }
   std::vector<Entry> entries;
   std::set<std::wstring> keys;

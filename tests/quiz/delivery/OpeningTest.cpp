@@ -269,6 +269,19 @@ TEST(Opening, APackageDeclaringTooMuchIsRefusedWithTheMessage) {
   EXPECT_TRUE(ListFolder(s.appTemp).empty());
 }
 
+// A package of more files than the compile screen ever packs is refused for
+// its number of files, not its size.
+TEST(Opening, APackageOfTooManyFilesIsRefusedWithTheMessage) {
+  SetupScreen s;
+  std::vector<std::string> names{"data.xml"};
+  for (uint32_t k = 0; k < tq::ZipMaxEntries; ++k) names.push_back("p" + std::to_string(k) + ".png");
+  WriteSharedBlockArchive(s.dir / L"many.plain", "x", names);
+  ASSERT_TRUE(mdlEncrypt::CipherFile(s.dir / L"many.plain", s.dir / L"many.zip", mdlEncrypt::QuizKey));
+  EXPECT_TRUE(s.state.NapDuongDan(s.dir / L"many.zip"));
+  EXPECT_EQ(s.LastMessage(), NotATest(s.dir / L"many.zip") + L"\r\n\r\n" + frmTTTN::TooManyFilesReason);
+  EXPECT_TRUE(ListFolder(s.appTemp).empty());
+}
+
 TEST(ParkedBank, LeavingWithoutATestRemovesItAndTheUnpackFolder) {
   SetupScreen s;
   ASSERT_TRUE(s.state.NapDuongDan(s.Package(L"t.zip", 3)));

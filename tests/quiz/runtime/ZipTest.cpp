@@ -159,7 +159,7 @@ TEST(ZipPack, FailedPackLeavesTheOldArchiveAndNoTemporary) {
       {{dir / L"a.jpg", dir / L"x\\A.JPG"}, ZipFailure::DuplicateName},
       {{dir / L"x\\"}, ZipFailure::UnsafeName},
       // More than the unpacker takes: refused before a single file is read.
-      {std::vector<std::wstring>(tq::ZipMaxEntries + 1, dir / L"a.jpg"), ZipFailure::TooLarge},
+      {std::vector<std::wstring>(tq::ZipMaxEntries + 1, dir / L"a.jpg"), ZipFailure::TooManyEntries},
   };
   for (const auto& c : cases) {
     tq::ZipPacker packer;
@@ -207,7 +207,7 @@ TEST(ZipUnpack, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
       {"duplicate case", {{"a.jpg", "a"}, {"pics/A.JPG", "b"}}, ZipFailure::DuplicateName, {}},
       {"total size", {{"a.bin", big}, {"b.bin", big}}, ZipFailure::TooLarge, {1000, 100}},
       {"one entry size", {{"a.bin", big}}, ZipFailure::TooLarge, {599, 100}},
-      {"entry count", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, ZipFailure::TooLarge, {1000, 2}},
+      {"entry count", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, ZipFailure::TooManyEntries, {1000, 2}},
       {"encrypted", {{"a.jpg", "a"}, {"b.jpg", "b", 0x801}}, ZipFailure::Unsupported, {}},
   };
   for (const auto& c : cases) {
@@ -233,7 +233,7 @@ TEST(ZipUnpack, ManyMoreEntriesThanAPackageHoldsAreRefused) {
   constexpr uint32_t Package = 1 + 1000 * 2;
   ScratchFolder dir;
   WriteSharedBlockArchive(dir / L"many.zip", "x", NumberedNames(2 * Package));
-  EXPECT_EQ(ExtractFailure(dir / L"many.zip", dir / L"out"), ZipFailure::TooLarge);
+  EXPECT_EQ(ExtractFailure(dir / L"many.zip", dir / L"out"), ZipFailure::TooManyEntries);
   EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::wstring>{L"many.zip"});
 }
 
