@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cwctype>
+#include <set>
+#include <tuple>
 
 namespace tq {
 
@@ -113,8 +115,8 @@ constexpr size_t MaxFaceLength = 31;
 // that each tag costs the same work however deep it lies.
 constexpr size_t MaxStyleDepth = 64;
 
-// The faces a page names, each held once.
-class FaceTable {
+// The faces and fonts a page names, each held once.
+class FontTable {
  public:
   // The face of that name; the face around it once the page has named MaxHtmlFaces.
   FaceName Face(std::wstring name, const FaceName& around) {
@@ -125,19 +127,36 @@ class FaceTable {
     return faces_.emplace_back(std::move(name));
   }
 
+  // Whether text inside a tag may have the style's font: the font around
+  // it, one the page has, or a new one while the page has fewer than
+  // MaxHtmlFonts.
+  bool Admits(const HtmlStyle& style, const HtmlStyle& around) {
+    const Font font = FontOf(style);
+    if (font == FontOf(around) || fonts_.count(font)) return true;
+    if (fonts_.size() >= MaxHtmlFonts) return false;
+    fonts_.insert(font);
+    return true;
+  }
+
  private:
+  // A face by its name's address: the page's styles share one name per face.
+  using Font = std::tuple<const std::wstring*, double, bool, bool>;
+  static Font FontOf(const HtmlStyle& style) { return {&style.face.Name(), style.size, style.bold, style.italic}; }
+
   std::vector<FaceName> faces_{FaceName()};
+  std::set<Font> fonts_{FontOf(HtmlStyle())};
 };
 
 // The style inside one tag, given the style around it.
-HtmlStyle Within(const Tag& tag, HtmlStyle style, FaceTable& faces) {
+HtmlStyle Within(const Tag& tag, const HtmlStyle& around, FontTable& fonts) {
+  HtmlStyle style = around;
   if (tag.name == L"font") {
     const std::wstring face = tag.Attribute(L"face");
     if (!face.empty()) {
       std::wstring first = face.substr(0, face.find(L','));
       first.erase(0, first.find_first_not_of(L" \t'\""));
       first.erase(first.find_last_not_of(L" \t'\"") + 1);
-      if (!first.empty()) style.face = faces.Face(first.substr(0, MaxFaceLength), style.face);
+      if (!first.empty()) style.face = fonts.Face(first.substr(0, MaxFaceLength), style.face);
     }
     const std::wstring size = tag.Attribute(L"size");
     if (!size.empty()) style.size = FontSizeOfAttribute(size, style.size);
@@ -153,13 +172,19 @@ HtmlStyle Within(const Tag& tag, HtmlStyle style, FaceTable& faces) {
     style.raise += tag.name == L"sup" ? style.size / 3 + 1 : -(style.size / 5 + 1);
     style.size /= 1.2;
   }
+  if (!fonts.Admits(style, around)) {
+    style.face = around.face;
+    style.size = around.size;
+    style.bold = around.bold;
+    style.italic = around.italic;
+  }
   return style;
 }
 
 // The open style tags, each with the style it gives its contents.
 class StyleStack {
  public:
-  explicit StyleStack(FaceTable& faces) : faces_(faces) {}
+  explicit StyleStack(FontTable& fonts) : fonts_(fonts) {}
   const HtmlStyle& Style() const { return open_.empty() ? plain_ : open_.back().style; }
   size_t Depth() const { return open_.size() + beyond_; }
 
@@ -168,7 +193,7 @@ class StyleStack {
       ++beyond_;
       return;
     }
-    HtmlStyle style = Within(tag, Style(), faces_);
+    HtmlStyle style = Within(tag, Style(), fonts_);
     open_.push_back({std::move(tag), std::move(style)});
   }
 
@@ -183,7 +208,7 @@ class StyleStack {
         open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(k));
         // The tags that opened inside it lose what it gave them.
         for (size_t j = k; j < open_.size(); ++j) {
-          open_[j].style = Within(open_[j].tag, j ? open_[j - 1].style : plain_, faces_);
+          open_[j].style = Within(open_[j].tag, j ? open_[j - 1].style : plain_, fonts_);
         }
         return;
       }
@@ -195,7 +220,7 @@ class StyleStack {
     Tag tag;
     HtmlStyle style;
   };
-  FaceTable& faces_;
+  FontTable& fonts_;
   HtmlStyle plain_;
   std::vector<Entry> open_;  // at most MaxStyleDepth
   size_t beyond_ = 0;
@@ -286,8 +311,8 @@ HtmlDocument ParseHtml(std::wstring_view html) {
   std::vector<HtmlBlock>& blocks = document.blocks;
   blocks.emplace_back();
   size_t itemsLeft = MaxHtmlItems - 1;
-  FaceTable faces;
-  StyleStack open(faces);
+  FontTable fonts;
+  StyleStack open(fonts);
   HtmlStyle style;
   bool inParagraph = false;
   // Style tags open around the block itself: a paragraph lies inside those

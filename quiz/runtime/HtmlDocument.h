@@ -17,6 +17,11 @@ namespace tq {
 inline constexpr size_t MaxHtmlItems = 40000;
 // Faces one page may name; a face named past them leaves the face around it.
 inline constexpr size_t MaxHtmlFaces = 16;
+// Fonts (face, size, bold, italic) one page may use, so that the view makes
+// only so many GDI fonts for it, however its faces, sizes, superscripts and
+// subscripts combine; a tag that needs one past them leaves the font around
+// it (a <sup> still raises its text).
+inline constexpr size_t MaxHtmlFonts = 64;
 
 // A face's name, shared by every style that names it: a page holds one style
 // per item and only a few faces.

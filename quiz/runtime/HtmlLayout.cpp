@@ -28,6 +28,9 @@ struct Placed {
   double x;
 };
 
+// The height of the font a style is drawn with.
+int DrawnHeight(const HtmlStyle& style) { return std::max(1, static_cast<int>(std::lround(style.size))); }
+
 double RaiseOf(const HtmlStyle& style) {
   return std::clamp(style.raise, -HtmlLayout::MaxRaise, HtmlLayout::MaxRaise);
 }
@@ -36,29 +39,26 @@ double RaiseOf(const HtmlStyle& style) {
 
 HtmlFonts::HtmlFonts() : dc_(CreateCompatibleDC(nullptr)) {}
 
-HtmlFonts::~HtmlFonts() {
-  for (auto& [key, font] : fonts_) DeleteObject(font);
-  DeleteDC(dc_);
+HtmlFonts::~HtmlFonts() { DeleteDC(dc_); }
+
+void HtmlFonts::NewPage() {
+  std::erase_if(fonts_, [](const auto& entry) { return !entry.second.used; });
+  for (auto& [key, made] : fonts_) made.used = false;
 }
 
-HtmlFonts::Key HtmlFonts::KeyOf(const HtmlStyle& style, int height) const {
-  return {style.face.Name(), height, style.bold, style.italic};
+HtmlFonts::Made& HtmlFonts::Make(const HtmlStyle& style, int height) {
+  auto [entry, fresh] = fonts_.try_emplace({style.face.Name(), height, style.bold, style.italic});
+  Made& made = entry->second;
+  made.used = true;
+  if (fresh) {
+    made.font.reset(CreateFontW(-height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
+                                style.face.Name().c_str()));
+  }
+  return made;
 }
 
-HFONT HtmlFonts::Make(const HtmlStyle& style, int height) {
-  const Key key = KeyOf(style, height);
-  auto found = fonts_.find(key);
-  if (found != fonts_.end()) return found->second;
-  HFONT font =
-      CreateFontW(-height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, style.face.Name().c_str());
-  fonts_.emplace(key, font);
-  return font;
-}
-
-HFONT HtmlFonts::Font(const HtmlStyle& style) {
-  return Make(style, std::max(1, static_cast<int>(std::lround(style.size))));
-}
+HFONT HtmlFonts::Font(const HtmlStyle& style) { return Make(style, DrawnHeight(style)).font.get(); }
 
 void HtmlFonts::Metrics(const HtmlStyle& style, double& ascent, double& descent) {
   HGDIOBJ old = SelectObject(dc_, Font(style));
@@ -73,7 +73,7 @@ std::vector<double> HtmlFonts::Advances(const HtmlStyle& style, std::wstring_vie
   std::vector<double> advances(text.size());
   if (text.empty()) return advances;
   const int height = std::max(1, static_cast<int>(std::lround(style.size * MeasureScale)));
-  HGDIOBJ old = SelectObject(dc_, Make(style, height));
+  HGDIOBJ old = SelectObject(dc_, Make(style, height).font.get());
   std::vector<int> ends(text.size());
   SIZE size{};
   GetTextExtentExPointW(dc_, text.data(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &size);
@@ -95,10 +95,9 @@ SIZE HtmlFonts::Extent(const HtmlStyle& style, std::wstring_view text) {
 }
 
 HtmlFonts::Underline HtmlFonts::UnderlineOf(const HtmlStyle& style) {
-  HFONT font = Font(style);
-  auto found = underlines_.find(font);
-  if (found != underlines_.end()) return found->second;
-  HGDIOBJ old = SelectObject(dc_, font);
+  Made& made = Make(style, DrawnHeight(style));
+  if (made.underline) return *made.underline;
+  HGDIOBJ old = SelectObject(dc_, made.font.get());
   Underline line;
   OUTLINETEXTMETRICW metrics{};
   metrics.otmSize = sizeof metrics;
@@ -115,7 +114,7 @@ HtmlFonts::Underline HtmlFonts::UnderlineOf(const HtmlStyle& style) {
     line.offset = std::max(line.offset, inkBelow + 1);
   }
   SelectObject(dc_, old);
-  underlines_.emplace(font, line);
+  made.underline = line;
   return line;
 }
 

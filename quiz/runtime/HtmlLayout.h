@@ -9,23 +9,34 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/HtmlDocument.h"
 
 namespace tq {
 
-// Fonts of the page's styles, made once each. A font never underlines: the
-// page draws the line itself, below the marks under letters.
+// Fonts of the pages' styles, each made once while pages use it. A font
+// never underlines: the page draws the line itself, below the marks under
+// letters. Fonts go only in NewPage, so a font handed out is never deleted
+// while selected into a DC or while the boxes of a layout draw with it.
 class HtmlFonts {
  public:
   HtmlFonts();
   ~HtmlFonts();
   HtmlFonts(const HtmlFonts&) = delete;
   HtmlFonts& operator=(const HtmlFonts&) = delete;
+
+  // A new page comes: the fonts the page before it left unused go. A view
+  // showing page after page, each naming faces and sizes of its own, holds
+  // the fonts of two pages at most (a page has at most MaxHtmlFonts), not
+  // those of every page it showed: a process may hold 10,000 GDI objects.
+  void NewPage();
 
   // The font to draw a style with.
   HFONT Font(const HtmlStyle& style);
@@ -46,13 +57,19 @@ class HtmlFonts {
   Underline UnderlineOf(const HtmlStyle& style);
 
  private:
-  HFONT Make(const HtmlStyle& style, int height);
+  struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+  };
+  struct Made {
+    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font;
+    std::optional<Underline> underline;
+    bool used = true;  // since the last NewPage
+  };
+  Made& Make(const HtmlStyle& style, int height);
   using Key = std::tuple<std::wstring, int, bool, bool>;
-  Key KeyOf(const HtmlStyle& style, int height) const;
 
   HDC dc_;
-  std::map<Key, HFONT> fonts_;
-  std::map<HFONT, Underline> underlines_;
+  std::map<Key, Made> fonts_;
 };
 
 struct HtmlBox {

@@ -72,6 +72,7 @@ void HtmlPage::Clear() {
   pictures_.clear();
   layout_ = {};
   width_ = 0;
+  fonts_.NewPage();
 }
 
 std::wstring HtmlPage::Resolve(const std::wstring& source) const {

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "runtime/HtmlDocument.h"
 
@@ -102,7 +105,7 @@ TEST(HtmlDocument, DeeplyNestedStyleTags) {
   const tq::HtmlStyle deep = nested(200, L"<i>x");
   EXPECT_FALSE(deep.italic);
   EXPECT_EQ(deep, nested(64, L"x"));
-  EXPECT_NE(nested(63, L"x").size, nested(64, L"x").size);
+  EXPECT_NE(nested(63, L"x").raise, nested(64, L"x").raise);
 }
 
 // A closed tag takes what it gave from the tags opened inside it.
@@ -152,6 +155,41 @@ TEST(HtmlDocument, ItemsOfOneFaceShareItsName) {
   }
   EXPECT_EQ(faces.size(), tq::MaxHtmlFaces);
   EXPECT_EQ(many.blocks[0].items.back().style.face.Name(), L"Times New Roman");
+}
+
+// A page uses only so many fonts, however its faces, sizes, bold and
+// superscripts combine, so that the view makes only so many for it: a tag
+// that needs one past them leaves the font around it, and a superscript
+// past them is raised all the same.
+TEST(HtmlDocument, APageUsesOnlySoManyFonts) {
+  std::wstring html;
+  for (int face = 0; face < 16; ++face) {
+    for (int size = 1; size <= 7; ++size) {
+      html += L"<font face='F" + std::to_wstring(face) + L"' size=" + std::to_wstring(size) +
+              L">a<b>b</b><sup>c<sub>d</sub></sup></font>";
+    }
+  }
+  const tq::HtmlDocument document = tq::ParseHtml(html + L"<font face='F15' size=7>e<i>f<sup>g</sup></i></font>");
+  const std::vector<HtmlItem>& items = document.blocks[0].items;
+  std::set<std::tuple<std::wstring, double, bool, bool>> fonts;
+  for (const HtmlItem& item : items) {
+    fonts.insert({item.style.face.Name(), item.style.size, item.style.bold, item.style.italic});
+  }
+  EXPECT_EQ(fonts.size(), tq::MaxHtmlFonts);
+
+  // e and f share the font around them, g is raised in it.
+  ASSERT_GE(items.size(), 2u);
+  const HtmlItem& around = items[items.size() - 2];
+  const HtmlItem& raised = items.back();
+  EXPECT_EQ(around.text, L"ef");
+  EXPECT_EQ(raised.text, L"g");
+  const tq::HtmlStyle plain;
+  for (const HtmlItem* item : {&around, &raised}) {
+    EXPECT_EQ(item->style.face.Name(), plain.face.Name());
+    EXPECT_EQ(item->style.size, plain.size);
+    EXPECT_FALSE(item->style.bold || item->style.italic);
+  }
+  EXPECT_GT(raised.style.raise, 0);
 }
 
 }  // namespace

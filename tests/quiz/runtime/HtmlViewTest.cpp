@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileSystemRecorder.h"
+#include "GdiObjects.h"
 #include "GifWriter.h"
 #include "ScreenTesting.h"
 #include "TempFolder.h"
@@ -434,6 +435,86 @@ TEST(HtmlView, EveryPlaceDrawsTheMarksOfVietnameseLetters) {
   page.SetHtml(sample, folder.Path());
   CreateDirectoryA("screenshots", nullptr);
   testsupport::SavePng(Painted(page, 700), "screenshots\\quiz_htmlview_marks.png");
+}
+
+// A question naming 16 faces no other page names, each at three sizes.
+std::wstring OwnFaces(int page) {
+  std::wstring html;
+  for (int face = 0; face < 16; ++face) {
+    const std::wstring font = L"<font face='Trang " + std::to_wstring(page) + L" mặt " + std::to_wstring(face) + L"'";
+    html += L"<p>" + font + L" size=2>Câu hỏi</font> " + font + L" size=4><b>số " + std::to_wstring(page) +
+            L"</b></font> " + font + L" size=6><i>chữ</i></font>";
+  }
+  return html;
+}
+
+// A page naming every font it can: 16 faces, bold and italic, at the seven
+// sizes, each with superscripts nested 40 deep.
+std::wstring EveryFont() {
+  std::wstring html;
+  for (int face = 0; face < 16; ++face) {
+    for (const wchar_t* style : {L"", L"<b>", L"<i>", L"<b><i>"}) {
+      for (int size = 1; size <= 7; ++size) {
+        html += L"<p><font face='Mặt " + std::to_wstring(face) + L"' size=" + std::to_wstring(size) + L">" + style;
+        for (int k = 0; k < 40; ++k) html += L"x<sup>";
+        for (int k = 0; k < 40; ++k) html += L"</sup>";
+        html += L"</i></b></font>";
+      }
+    }
+  }
+  return html;
+}
+
+// The test screen shows one page per question through one view, and a bank
+// may name other faces and sizes in each. A process may hold 10,000 GDI
+// objects: the view's fonts do not grow with the pages it showed, a page
+// naming every font it can costs few, and the last page draws as a fresh
+// view draws it.
+TEST(HtmlView, FontsOfPagesShownDoNotPileUp) {
+  const std::wstring question =
+      L"<font face='Times New Roman' size=3><b>Câu hỏi :</b> Tính <i>x</i><sup>2</sup> + y<sub>1</sub> "
+      L"theo <u>dạng</u> đã học</font><p><font face='Tahoma' size=2>A) Một <b>hai</b></font>"
+      L"<p><font size=5>B) <i>Ba</i></font>";
+  auto show = [](PageForm& form, const std::wstring& html) {
+    form.view.SetHtml(html, L"");
+    UpdateWindow(form.view.Hwnd());
+  };
+  testsupport::Picture fresh;
+  {
+    PageForm form;
+    form.Show();
+    show(form, question);
+    fresh = screentest::CaptureShown(form.view.Hwnd());
+    form.Unload();
+    tq::App::Get().DoEvents();
+  }
+
+  PageForm form;
+  form.Show();
+  show(form, L"");
+  const long empty = testsupport::GdiObjectsHeld();
+  show(form, question);
+  long held = 0;
+  for (int page = 0; page < 300; ++page) {
+    show(form, OwnFaces(page));
+    if (page == 29) held = testsupport::GdiObjectsHeld();
+  }
+  // Each of these pages needs about 100 fonts of its own: 270 more pages
+  // add fewer than one page's.
+  EXPECT_LT(testsupport::GdiObjectsHeld() - held, 50) << "after 300 pages against 30";
+  // A tenth of what a process may hold, for each view of the tool.
+  show(form, EveryFont());
+  EXPECT_LT(testsupport::GdiObjectsHeld() - empty, 1000) << "the view showing the page of every font";
+
+  show(form, question);
+  const testsupport::Picture last = screentest::CaptureShown(form.view.Hwnd());
+  screentest::SaveScreenshot(form.Hwnd(), "quiz_htmlview_after_many_pages");
+  ASSERT_EQ(last.width, fresh.width);
+  ASSERT_EQ(last.height, fresh.height);
+  EXPECT_TRUE(last.pixels == fresh.pixels);
+  EXPECT_TRUE(std::any_of(last.pixels.begin(), last.pixels.end(), Ink));
+  form.Unload();
+  tq::App::Get().DoEvents();
 }
 
 }  // namespace

@@ -98,8 +98,7 @@ std::vector<std::wstring> OpenedByClicks(tq::HtmlView& view) {
   return result;
 }
 
-void SaveScreenshot(HWND wnd, const std::string& name) {
-  CreateDirectoryA("screenshots", nullptr);
+testsupport::Picture CaptureShown(HWND wnd) {
   RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   // Under Wine what was drawn reaches the screen only when the thread next
   // looks at its messages, some tens of milliseconds later.
@@ -108,7 +107,12 @@ void SaveScreenshot(HWND wnd, const std::string& name) {
     MSG msg;
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
-  testsupport::SavePng(testsupport::CaptureWindow(wnd), "screenshots\\" + name + ".png");
+  return testsupport::CaptureWindow(wnd);
+}
+
+void SaveScreenshot(HWND wnd, const std::string& name) {
+  CreateDirectoryA("screenshots", nullptr);
+  testsupport::SavePng(CaptureShown(wnd), "screenshots\\" + name + ".png");
 }
 
 }  // namespace screentest

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace tq {
 class HtmlView;
 }
@@ -52,6 +54,8 @@ void PressKey(HWND wnd, WORD key, bool ctrl, bool shift = false);
 // the view's opener, one entry per box (empty when the click opened nothing).
 std::vector<std::wstring> OpenedByClicks(tq::HtmlView& view);
 
+// What the screen shows of a window, redrawn, once the drawing has reached it.
+testsupport::Picture CaptureShown(HWND wnd);
 // Saves what the screen shows of a window as screenshots\<name>.png beside the tests.
 void SaveScreenshot(HWND wnd, const std::string& name);
 
