@@ -138,6 +138,17 @@ class FuncFiles : public endtoend::EndToEnd {
     DeleteFileA(kListFile);
     EndToEnd::TearDown();
   }
+  // The Save button, its dialog answered with the test's list file; warnings
+  // go to `log` when one is given.
+  void SaveThroughButton(WarningLog* log = nullptr) {
+    form_->UseDialogs(log);
+    form_->ChooseSaveFile = [](std::string& name) {
+      name = kListFile;
+      return true;
+    };
+    Click(*Find<TkvButton>("btnSave"));
+    form_->UseDialogs(nullptr);
+  }
 };
 
 }  // namespace
@@ -160,11 +171,7 @@ TEST_F(FuncFiles, ASurfaceIsDrawnLitSavedAndLoadedBack) {
   ExpectSurfaceAroundTheCentre(drawn);
 
   // Save, then delete the entry: the view is empty again.
-  form_->ChooseSaveFile = [](std::string& name) {
-    name = kListFile;
-    return true;
-  };
-  Click(*Find<TkvButton>("btnSave"));
+  SaveThroughButton();
   const std::string saved = ReadText(kListFile);
   EXPECT_NE(saved.find("\r\n3D:1\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\r\nFunc1=sin(x)*cos(y)\r\n"), std::string::npos) << saved;
@@ -228,13 +235,7 @@ TEST_F(FuncFiles, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
                             nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   WarningLog log;
-  form_->UseDialogs(&log);
-  form_->ChooseSaveFile = [](std::string& name) {
-    name = kListFile;
-    return true;
-  };
-  Click(*Find<TkvButton>("btnSave"));
-  form_->UseDialogs(nullptr);
+  SaveThroughButton(&log);
   CloseHandle(held);
   ASSERT_EQ(log.warnings.size(), 1u);
   const std::string& text = log.warnings[0];
@@ -262,13 +263,7 @@ TEST_F(FuncFiles, ListsTooLargeToLoadAreNotSaved) {
     out << "old";
   }
   WarningLog log;
-  form_->UseDialogs(&log);
-  form_->ChooseSaveFile = [](std::string& name) {
-    name = kListFile;
-    return true;
-  };
-  Click(*Find<TkvButton>("btnSave"));
-  form_->UseDialogs(nullptr);
+  SaveThroughButton(&log);
   EXPECT_EQ(log.warnings, (std::vector<std::string>{FuncFileTooLargeText}));
   EXPECT_EQ(ReadText(kListFile), "old");
   // A name a dialog gives saves as before.
