@@ -11,6 +11,9 @@
 #include "Timing.h"
 #include "delivery/frmBienDich.h"
 #include "delivery/frmTTTN.h"
+#include "runtime/App.h"
+#include "runtime/Controls.h"
+#include "runtime/Form.h"
 
 namespace {
 
@@ -58,6 +61,31 @@ StepTimes Measure(int count, const std::filesystem::path& work) {
   return t;
 }
 
+// The compile screen's list of a bank's files, in a window of its own.
+class ListScreen : public tq::Form {
+ public:
+  ListScreen() : Form(L"bench", 6000, 6000) {}
+  tq::ListBox list;
+
+ protected:
+  void CreateControls() override { list.Create(*this, 120, 120, 5000, 5000); }
+};
+
+// A shown list filled with `count` file names, and drawn.
+double ListFill(int count) {
+  std::vector<std::wstring> names;
+  for (int k = 1; k <= count; ++k) names.push_back(L"hình " + std::to_wstring(k) + L".png");
+  ListScreen screen;
+  screen.Show();
+  const double ms = tqbench::BestMs(3, [&] {
+    screen.list.SetItems(names);
+    UpdateWindow(screen.list.Hwnd());
+  });
+  screen.Unload();
+  tq::App::Get().DoEvents();
+  return ms;
+}
+
 }  // namespace
 
 void tqbench::BankFigures() {
@@ -74,4 +102,5 @@ void tqbench::BankFigures() {
   TenfoldRow("turn it into the page", small.page, large.page);
   TenfoldRow("pack the test package", small.pack, large.pack);
   TenfoldRow("unpack the test package", small.unpack, large.unpack);
+  TenfoldRow("list 500 and 5,000 files on a screen", ListFill(500), ListFill(5000));
 }

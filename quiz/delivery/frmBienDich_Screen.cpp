@@ -118,8 +118,7 @@ std::wstring Screen::ShowFolder() {
 
 void Screen::DaDocFile(const std::wstring& path, const std::vector<std::wstring>& names) {
   txtPath.SetText(path);
-  lstDS.Clear();
-  for (const std::wstring& name : names) lstDS.AddItem(name);
+  lstDS.SetItems(names);
   cmdDoIt.SetEnabled(true);
 }
 

@@ -253,8 +253,10 @@ void Screen::Sync() {
 
 void Screen::SyncList(tq::ComboBox& list, const std::vector<int>& numbers, std::vector<int>& shown) {
   if (numbers == shown && list.ListCount() == static_cast<int>(numbers.size())) return;
-  list.Clear();
-  for (int number : numbers) list.AddItem(std::to_wstring(number));
+  std::vector<std::wstring> texts;
+  texts.reserve(numbers.size());
+  for (int number : numbers) texts.push_back(std::to_wstring(number));
+  list.SetItems(texts);
   shown = numbers;
 }
 

@@ -306,6 +306,15 @@ void ListControl::RemoveItem(int index) { Send(messages_.remove, static_cast<WPA
 
 void ListControl::Clear() { Send(messages_.reset); }
 
+void ListControl::SetItems(const std::vector<std::wstring>& texts) {
+  // A list drawn again after every item takes half a minute for 5,000 names.
+  Send(WM_SETREDRAW, FALSE);
+  Clear();
+  for (const std::wstring& text : texts) AddItem(text);
+  Send(WM_SETREDRAW, TRUE);
+  if (wnd_) InvalidateRect(wnd_, nullptr, TRUE);
+}
+
 int ListControl::ListCount() const { return wnd_ ? static_cast<int>(Send(messages_.count)) : 0; }
 
 std::wstring ListControl::List(int index) const {

@@ -152,6 +152,8 @@ class ListControl : public Control {
   void AddItem(const std::wstring& text);
   void RemoveItem(int index);
   void Clear();
+  // Replaces every item, drawing the list once at the end.
+  void SetItems(const std::vector<std::wstring>& texts);
   int ListCount() const;
   std::wstring List(int index) const;
   // -1 when nothing is chosen.
