@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgressiveJpeg.h"
 #include "Sections.h"
 #include "Timing.h"
 #include "runtime/FileIo.h"
@@ -22,40 +23,14 @@
 namespace {
 
 // A grey picture of the size as a JPEG whose scans each send one band of
-// coefficients of one component (64 of them), the last repeated `repeats`
-// times more: each repeat is valid, sends nothing new and costs the decoder
-// a pass over every block of the picture.
+// coefficients (64 of them), the last repeated `repeats` times more: each
+// repeat is valid, sends nothing new and costs the decoder a pass over every
+// block of the picture.
 std::string ManyScans(int size, int repeats) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&info, &out, &length);
-  info.image_width = info.image_height = static_cast<JDIMENSION>(size);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  std::vector<jpeg_scan_info> scans(64);
-  for (int k = 0; k < 64; ++k) {
-    scans[k] = {};
-    scans[k].comps_in_scan = 1;
-    scans[k].Ss = scans[k].Se = k;
-  }
-  info.scan_info = scans.data();
-  info.num_scans = 64;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(size));
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < size; ++x) row[static_cast<size_t>(x)] = static_cast<unsigned char>(x ^ info.next_scanline);
-    JSAMPROW line = row.data();
-    jpeg_write_scanlines(&info, &line, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(out), length);
-  free(out);
+  std::string bytes = testsupport::ProgressiveJpeg(size, size, 1, 1, [](int x, int y) {
+    const unsigned grey = static_cast<unsigned>(x ^ y) & 0xFF;
+    return grey << 16 | grey << 8 | grey;
+  });
   const size_t last = bytes.rfind("\xFF\xDA");
   const size_t end = bytes.rfind("\xFF\xD9");
   std::string repeated;

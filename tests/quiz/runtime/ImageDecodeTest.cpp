@@ -1,16 +1,11 @@
 // Pictures decoded from memory, and damaged or oversized ones refused.
 #include <gtest/gtest.h>
 
-// jpeglib.h needs the declarations of stdio.h.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "GifWriter.h"
+#include "ProgressiveJpeg.h"
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "runtime/ImageDecode.h"
@@ -26,54 +21,6 @@ testsupport::Picture Quarters(int width, int height) {
     }
   }
   return picture;
-}
-
-// The picture as a progressive JPEG that sends all DC coefficients in one scan,
-// then each band of `band` AC coefficients of each component in a scan of its
-// own: 1 + components x ceil(63 / band) scans.
-std::string ProgressiveJpeg(const testsupport::Picture& picture, int components, int band) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(picture.width);
-  info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = components;
-  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  std::vector<jpeg_scan_info> scans(1);
-  scans[0].comps_in_scan = components;
-  for (int c = 0; c < components; ++c) scans[0].component_index[c] = c;
-  for (int c = 0; c < components; ++c) {
-    for (int first = 1; first <= 63; first += band) {
-      jpeg_scan_info scan{};
-      scan.comps_in_scan = 1;
-      scan.component_index[0] = c;
-      scan.Ss = first;
-      scan.Se = std::min(63, first + band - 1);
-      scans.push_back(scan);
-    }
-  }
-  info.scan_info = scans.data();
-  info.num_scans = static_cast<int>(scans.size());
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(picture.width) * components);
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < picture.width; ++x) {
-      const unsigned rgb = picture.At(x, static_cast<int>(info.next_scanline));
-      for (int c = 0; c < components; ++c) row[static_cast<size_t>(x) * components + c] = (rgb >> (16 - 8 * c)) & 0xFF;
-    }
-    JSAMPROW line = row.data();
-    jpeg_write_scanlines(&info, &line, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  free(out);
-  return bytes;
 }
 
 TEST(ImageDecode, PngAndJpeg) {
@@ -149,7 +96,8 @@ TEST(ImageDecode, ProgressiveJpegsOfTooManyScansAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scans);
-    const std::string bytes = ProgressiveJpeg(picture, c.components, c.band);
+    const std::string bytes = testsupport::ProgressiveJpeg(picture.width, picture.height, c.components, c.band,
+                                                         [&](int x, int y) { return picture.At(x, y); });
     size_t scans = 0;
     for (size_t at = bytes.find("\xFF\xDA"); at != std::string::npos; at = bytes.find("\xFF\xDA", at + 2)) ++scans;
     ASSERT_EQ(scans, static_cast<size_t>(c.scans));
