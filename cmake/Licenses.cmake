@@ -9,14 +9,15 @@
 
 set(kx_licence_sections "")
 
-# kx_licence(<work> <what it is> <where it is> <package> <version> <copyright file>)
+# kx_licence(<work> <what it is> <where it is> <"package NAME" or "source package NAME"> <version>
+#            <copyright file>)
 function(kx_licence work what where package version copyright)
   if(NOT EXISTS ${copyright})
     message(FATAL_ERROR "The copyright file of ${package} is missing: ${copyright}")
   endif()
   string(APPEND kx_licence_sections
          "kx_licence_section([[${work}]] [[${what}]] [[${where}]] [[${package} ${version}]] [[${copyright}]])\n")
-  set(kx_licence_sections ${kx_licence_sections} PARENT_SCOPE)
+  set(kx_licence_sections "${kx_licence_sections}" PARENT_SCOPE)
   set_property(DIRECTORY APPEND PROPERTY kx_licence_files ${copyright})
 endfunction()
 
@@ -30,22 +31,21 @@ function(kx_licence_of_installed work what where file)
   endif()
   string(REGEX REPLACE ":.*" "" package "${owner}")
   execute_process(COMMAND dpkg-query -W -f=\${Version} ${package} OUTPUT_VARIABLE version)
-  kx_licence("${work}" "${what}" "${where}" ${package} "${version}" /usr/share/doc/${package}/copyright)
-  set(kx_licence_sections ${kx_licence_sections} PARENT_SCOPE)
+  kx_licence("${work}" "${what}" "${where}" "package ${package}" "${version}" /usr/share/doc/${package}/copyright)
+  set(kx_licence_sections "${kx_licence_sections}" PARENT_SCOPE)
 endfunction()
 
 # A work tools/build-deps built from a Debian source package it unpacked.
 function(kx_licence_of_source work what where package)
   file(GLOB source LIST_DIRECTORIES true ${KX_DEPS_DIR}/src/${package}-[0-9]*)
-  list(FILTER source EXCLUDE REGEX "[.](gz|xz|bz2|dsc)$")
   if(NOT source)
     message(FATAL_ERROR "The source of ${package} is missing from ${KX_DEPS_DIR}/src")
   endif()
   list(GET source 0 source)
   file(STRINGS ${source}/debian/changelog first LIMIT_COUNT 1)
   string(REGEX REPLACE "^[^(]*[(]([^)]*)[)].*" "\\1" version "${first}")
-  kx_licence("${work}" "${what}" "${where}" ${package} "${version}" ${source}/debian/copyright)
-  set(kx_licence_sections ${kx_licence_sections} PARENT_SCOPE)
+  kx_licence("${work}" "${what}" "${where}" "source package ${package}" "${version}" ${source}/debian/copyright)
+  set(kx_licence_sections "${kx_licence_sections}" PARENT_SCOPE)
 endfunction()
 
 set(kx_both "Kurvex.exe and Tessaro.exe")

@@ -18,7 +18,7 @@ function(kx_licence_section work what where package copyright)
   string(APPEND contents "  ${number}. ${work}: in ${where}\n")
   string(APPEND body "\n\n${rule}\n${number}. ${work}\n"
          "   ${what}; in ${where}\n"
-         "   from the Debian package ${package}\n${rule}\n\n${text}\n")
+         "   from Debian's ${package}\n${rule}\n\n${text}\n")
   foreach(name number contents body)
     set(${name} "${${name}}" PARENT_SCOPE)
   endforeach()
@@ -32,7 +32,7 @@ ${rule}
 The programs Kurvex.exe and Tessaro.exe and the screen font kurvex.fon
 contain the works of others listed below. Each is used under its own
 licence, which follows its heading: the copyright file of the Debian
-package it was built from, as that package gives it.
+package it comes from, as that package gives it.
 
 This software is based in part on the work of the Independent JPEG Group.
 
