@@ -7,6 +7,7 @@ namespace screenfont {
 namespace {
 
 constexpr int kFntHeaderSize = 118;  // version 2.0 header
+constexpr size_t kCopyrightField = 60;
 constexpr int kFontDirEntrySize = 113;
 constexpr int kResourceShift = 4;  // resources aligned to 16 bytes
 constexpr int kNeOffset = 0x80;
@@ -83,9 +84,10 @@ std::vector<uint8_t> BuildFnt(const FontDescription& font, const std::vector<Gly
   Bytes b;
   b.U16(0x0200);
   b.U32(static_cast<uint32_t>(fileSize));
-  std::string copyright = font.copyright.substr(0, 59);
-  b.Text(copyright);
-  b.Fill(60 - copyright.size());
+  if (font.copyright.size() >= kCopyrightField)
+    throw std::runtime_error("the copyright text does not fit its field: " + font.copyright);
+  b.Text(font.copyright);
+  b.Fill(kCopyrightField - font.copyright.size());
   b.U16(0);  // raster font
   b.U16(CheckedU16(((font.height - font.internalLeading) * 72 + 48) / 96, "points"));
   b.U16(96);

@@ -17,7 +17,7 @@ struct Glyph {
 
 struct FontDescription {
   std::string face;         // e.g. "Kurvexsans"
-  std::string copyright;    // at most 59 characters are kept
+  std::string copyright;    // at most 59 characters: the field holds 60 with its zero
   int height = 0;           // cell height in pixels
   int ascent = 0;           // baseline, in pixels from the cell top
   int internalLeading = 0;  // cell height minus the em height

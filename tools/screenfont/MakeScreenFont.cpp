@@ -7,10 +7,11 @@
 // membership sign of the formula help, and the edit windows' byte for "ư"
 // (kTcvn3EditU).
 //
-//   MakeScreenFont <outline font> <pixel size> <out .fon> <out glyph listing>
+//   MakeScreenFont <outline font> <pixel size> <out .fon> <out glyph listing> <notice file>
 //
 // The glyph listing holds, per code point drawn, the cell as text rows; tests
-// compare what Windows draws with it.
+// compare what Windows draws with it. The font's copyright field names the
+// outline font and the file beside the font that holds its licence.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -121,8 +122,9 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <outline font> <pixel size> <out.fon> <out glyph listing>\n", argv[0]);
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s <outline font> <pixel size> <out.fon> <out glyph listing> <notice file>\n",
+                 argv[0]);
     return 2;
   }
   const int pixelSize = std::stoi(argv[2]);
@@ -130,7 +132,7 @@ int Run(int argc, char** argv) {
 
   screenfont::FontDescription font;
   font.face = "Kurvexsans";
-  font.copyright = outline.Name() + " letters (free license), our marks";
+  font.copyright = "Drawn from " + outline.Name() + "; see " + argv[5];
   font.firstChar = 0x20;
   font.defaultChar = '?';
   font.breakChar = ' ';
