@@ -345,7 +345,10 @@ std::vector<bool> UnderlinedColumns(const testsupport::Picture& underlined, cons
   for (int y = word.baseline + 1; y < std::min<int>(underlined.height, word.rect.bottom + 4); ++y) {
     int added = 0;
     for (int x = 0; x < underlined.width; ++x) added += Ink(underlined.At(x, y)) && !Ink(plain.At(x, y));
-    if (added > most) most = added, row = y;
+    if (added > most) {
+      most = added;
+      row = y;
+    }
   }
   std::vector<bool> columns(underlined.width);
   for (int x = 0; row >= 0 && x < underlined.width; ++x) columns[x] = Ink(underlined.At(x, row));
