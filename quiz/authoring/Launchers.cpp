@@ -39,8 +39,9 @@ void RunTool(const Tool& tool, HWND owner) {
                                 owner);
       break;
     case Outcome::CannotStart:
-      mUniMsgBox::UnicodeMsgBox(L"Không chạy được chương trình :\r\n" + program + L"\r\n" + tq::IoStatus{error}.Text(),
-                                mUniMsgBox::Information, L"Tessaro", owner);
+      mUniMsgBox::UnicodeMsgBox(
+          L"Không chạy được chương trình :\r\n" + program + L"\r\n" + tq::IoStatus{error}.Text(program),
+          mUniMsgBox::Information, L"Tessaro", owner);
       break;
     default:
       break;

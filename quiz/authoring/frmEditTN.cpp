@@ -45,7 +45,7 @@ std::wstring QuestionPage(const QuestionRecord& record, std::wstring_view folder
 }
 
 std::wstring SaveFailedMessage(const std::wstring& path, const tq::IoStatus& status) {
-  return L"Không lưu được file :\r\n" + path + L"\r\n" + status.Text();
+  return L"Không lưu được file :\r\n" + path + L"\r\n" + status.Text(path);
 }
 
 void Editor::Form_Load() {

@@ -67,7 +67,7 @@ void Screen::cmdOK_Click() {
   options.layout = cboPG.ListIndex() == 0 ? mdlMain::Layout::Small800x600 : mdlMain::Layout::Large1024x768;
   const tq::IoStatus saved = mdlMain::WriteOptionsFile(mdlMain::OptionsFilePath(), options);
   if (!saved) {
-    mUniMsgBox::UnicodeMsgBox(L"Không lưu được thiết lập vào file config.xml :\r\n" + saved.Text(),
+    mUniMsgBox::UnicodeMsgBox(L"Không lưu được thiết lập vào file config.xml :\r\n" + saved.Text(L"config.xml"),
                               mUniMsgBox::Information, L"Tessaro", Hwnd());
     return;
   }

@@ -39,8 +39,9 @@ std::wstring FileNameOfPath(std::wstring_view path) {
 }
 
 std::wstring OpenFailedMessage(const std::wstring& path, DWORD error) {
-  const std::wstring reason = tq::IoStatus{error}.Text();
-  return L"Không mở được file :\r\n" + FileNameOfPath(path) + (reason.empty() ? L"" : L"\r\n" + reason);
+  const std::wstring name = FileNameOfPath(path);
+  const std::wstring reason = tq::IoStatus{error}.Text(name);
+  return L"Không mở được file :\r\n" + name + (reason.empty() ? L"" : L"\r\n" + reason);
 }
 
 namespace {

@@ -141,7 +141,7 @@ bool CompileState::CompileFolder(const CompileInput& input) {
     return false;
   }
   if (!CreateDirectoryW(folder.c_str(), nullptr)) {
-    Failed(folder, tq::IoStatus{GetLastError()}.Text());
+    Failed(folder, tq::IoStatus{GetLastError()}.Text(folder));
     return false;
   }
   // The folder is this compile's own: one that does not finish takes it away.
@@ -149,7 +149,7 @@ bool CompileState::CompileFolder(const CompileInput& input) {
   const tq::IoStatus status = input.html ? BienDichHTML(bank_, written) : GhiLaiFile(bank_, written);
   if (!status) {
     tq::RemoveFolderTree(folder);
-    Failed(written, status.Text());
+    Failed(written, status.Text(written));
     return false;
   }
   const std::vector<std::wstring> notCopied = SaoChepFiles(files_, folder);

@@ -107,7 +107,7 @@ bool SetupState::OpenTestPackage(const std::wstring& path) {
       const tq::IoStatus failure{GetLastError()};
       if (!parked.empty()) DeleteFileW(parked.c_str());
       tq::RemoveFolderInside(folder, places_.appTemp);
-      view_.UniMsgBox(path + L"\r\n" + failure.Text(), kStyleInformation);
+      view_.UniMsgBox(path + L"\r\n" + failure.Text(path), kStyleInformation);
       return false;
     }
   }

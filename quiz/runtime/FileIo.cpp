@@ -19,15 +19,48 @@ std::wstring FolderForTemp(const std::wstring& path) {
   return path.substr(0, slash);
 }
 
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// A system text as FormatMessage leaves it when told to ignore inserts, each
+// insert ("%1", "%12", "%3!d!") replaced by `subject`; without one, an insert
+// goes with the space before it ("for %1." reads "for."). Filled here rather
+// than by FormatMessage: an insert's own format ("!d!", "!*s!") would read
+// the subject as a number or a width, and an insert past the arguments given
+// would read beyond them.
+std::wstring FillInserts(std::wstring_view text, std::wstring_view subject) {
+  std::wstring filled;
+  size_t k = 0;
+  while (k < text.size()) {
+    const bool escape = text[k] == L'%' && k + 1 < text.size();
+    if (escape && text[k + 1] == L'%') {  // a percent sign of the text itself
+      filled += L'%';
+      k += 2;
+    } else if (escape && IsDigit(text[k + 1]) && text[k + 1] != L'0') {
+      k += 2;  // an insert: "%" and one or two digits, then perhaps "!format!"
+      if (k < text.size() && IsDigit(text[k])) ++k;
+      if (k < text.size() && text[k] == L'!') {
+        const size_t close = text.find(L'!', k + 1);
+        if (close != std::wstring_view::npos) k = close + 1;
+      }
+      if (subject.empty() && !filled.empty() && filled.back() == L' ') filled.pop_back();
+      filled += subject;
+    } else {
+      filled += text[k++];
+    }
+  }
+  return filled;
+}
+
 }  // namespace
 
-std::wstring IoStatus::Text() const {
+std::wstring IoStatus::Text(std::wstring_view subject) const {
   if (error == ERROR_SUCCESS) return {};
   wchar_t* buffer = nullptr;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length ? std::wstring(buffer, length) : L"Error " + std::to_wstring(error);
+  std::wstring text =
+      length ? FillInserts(std::wstring_view(buffer, length), subject) : L"Error " + std::to_wstring(error);
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
   return text;

@@ -15,8 +15,11 @@ struct IoStatus {
   DWORD error = ERROR_SUCCESS;
 
   explicit operator bool() const { return error == ERROR_SUCCESS; }
-  // The system's own description of the error (empty on success).
-  std::wstring Text() const;
+  // The system's own description of the error (empty on success), each of its
+  // inserts ("%1", "%2!s!"...) filled with `subject`, the file or program the
+  // failure concerns, or taken out when there is none. The subject is copied
+  // as it stands, never read as a format.
+  std::wstring Text(std::wstring_view subject = {}) const;
 };
 
 // Owns one Win32 file handle.

@@ -196,8 +196,12 @@ HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, Htm
       continue;
     }
 
-    // Lines: greedy, breaking at spaces and around pictures.
+    // Lines: greedy, breaking at spaces and around pictures. A space at the
+    // end of a line goes, as a browser drops it: it takes no underline.
     std::vector<std::vector<Placed>> lines(1);
+    auto dropTrailingSpaces = [](std::vector<Placed>& line) {
+      while (!line.empty() && line.back().token->kind == Token::Space) line.pop_back();
+    };
     double x = 0;
     for (size_t k = 0; k < tokens.size();) {
       const Token& token = tokens[k];
@@ -223,7 +227,7 @@ HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, Htm
         while (end < tokens.size() && tokens[end].kind == Token::Word) unit += tokens[end++].width;
       }
       if (!lines.back().empty() && x + unit > available + 0.01) {
-        while (!lines.back().empty() && lines.back().back().token->kind == Token::Space) lines.back().pop_back();
+        dropTrailingSpaces(lines.back());
         lines.emplace_back();
         x = 0;
       }
@@ -233,6 +237,7 @@ HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, Htm
       }
       k = end;
     }
+    dropTrailingSpaces(lines.back());            // before words the page's bounds cut off
     if (lines.back().empty()) lines.pop_back();  // nothing after the last break
 
     const double margin = block.paragraph && !atPageTop ? block.fontSize : 0;
@@ -281,7 +286,9 @@ HtmlLayoutResult HtmlLayout::Layout(const HtmlDocument& document, int width, Htm
         HtmlBox box;
         box.block = b;
         box.style = token.style;
-        if (token.kind == Token::Word) {
+        // A space inside an underlined run is drawn for its underline, which
+        // joins the words' lines into one, as a browser draws it.
+        if (token.kind == Token::Word || (token.kind == Token::Space && token.style.underline)) {
           box.kind = HtmlBox::Text;
           box.text = token.text;
           double ascent = 0, descent = 0;

@@ -76,7 +76,7 @@ struct HtmlBox {
   enum Kind { Text, Image, Embed } kind = Text;
   RECT rect{};                // Image, Embed: the box; Text: its extent
   int baseline = 0;           // Text
-  std::wstring text;          // Text: the characters; Image, Embed: the source
+  std::wstring text;          // Text: the characters (a space only when underlined); Image, Embed: the source
   std::vector<int> advances;  // Text: where each character goes, from the box's left
   HtmlStyle style;
   size_t block = 0;

@@ -9,6 +9,37 @@ namespace {
 char AsciiUpper(char c) noexcept { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 char AsciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 bool IsIdentStart(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// A system text as FormatMessage leaves it when told to ignore inserts, each
+// insert ("%1", "%12", "%3!d!") replaced by `subject`; without one, an insert
+// goes with the space before it ("for %1." reads "for."). Filled here rather
+// than by FormatMessage: an insert's own format ("!d!", "!*s!") would read
+// the subject as a number or a width, and an insert past the arguments given
+// would read beyond them.
+std::string FillInserts(std::string_view text, std::string_view subject) {
+  std::string filled;
+  size_t k = 0;
+  while (k < text.size()) {
+    const bool escape = text[k] == '%' && k + 1 < text.size();
+    if (escape && text[k + 1] == '%') {  // a percent sign of the text itself
+      filled += '%';
+      k += 2;
+    } else if (escape && IsDigit(text[k + 1]) && text[k + 1] != '0') {
+      k += 2;  // an insert: "%" and one or two digits, then perhaps "!format!"
+      if (k < text.size() && IsDigit(text[k])) ++k;
+      if (k < text.size() && text[k] == '!') {
+        const size_t close = text.find('!', k + 1);
+        if (close != std::string_view::npos) k = close + 1;
+      }
+      if (subject.empty() && !filled.empty() && filled.back() == ' ') filled.pop_back();
+      filled += subject;
+    } else {
+      filled += text[k++];
+    }
+  }
+  return filled;
+}
 }  // namespace
 
 bool SameText(std::string_view a, std::string_view b) noexcept {
@@ -35,12 +66,12 @@ void AssertFailed(const std::string& message, const char* unit, int line) {
                          std::to_string(line) + ")");
 }
 
-std::string SysErrorMessage(unsigned long errorCode) {
+std::string SysErrorMessage(unsigned long errorCode, std::string_view subject) {
   char* text = nullptr;
   const DWORD n =
       FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, errorCode, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string systemText = n && text ? std::string(text, n) : std::string();
+  std::string systemText = n && text ? FillInserts(std::string_view(text, n), subject) : std::string();
   if (text) LocalFree(text);
   while (!systemText.empty() && (systemText.back() == '\n' || systemText.back() == '\r' || systemText.back() == ' '))
     systemText.pop_back();

@@ -59,8 +59,10 @@ class EOSError : public Exception {
 };
 
 // The system's text for an error code, without its line end; empty when the
-// system has none.
-std::string SysErrorMessage(unsigned long errorCode);
+// system has none. Each insert of the text ("%1", "%2!s!"...) is filled with
+// `subject`, the file the failure concerns, copied as it stands and never
+// read as a format; without a subject the inserts are taken out.
+std::string SysErrorMessage(unsigned long errorCode, std::string_view subject = {});
 // EOSError "System Error.  Code: n.\r\n<system text>" for GetLastError().
 [[noreturn]] void RaiseLastOSError();
 [[noreturn]] void RaiseOSError(unsigned long errorCode);

@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 #include "authoring/mdlMain.h"
+#include "runtime/Utf.h"
 
 namespace {
 
@@ -22,6 +23,16 @@ TEST(Paths, FolderAndFileName) {
     EXPECT_EQ(mdlMain::FolderOfPath(c.path), c.folder) << c.path;
     EXPECT_EQ(mdlMain::FileNameOfPath(c.path), c.name) << c.path;
   }
+}
+
+// A sound the system cannot start: its reason names the file where the
+// system's text has an insert ("Bad EXE format for %1.").
+TEST(Paths, AnOpenFailureNamesTheFileInItsReason) {
+  const std::wstring message = mdlMain::OpenFailedMessage(L"C:\\đề\\tiếng chuông.wav", ERROR_BAD_EXE_FORMAT);
+  EXPECT_EQ(message.rfind(L"Không mở được file :\r\ntiếng chuông.wav\r\n", 0), 0u);
+  const std::wstring reason = message.substr(message.rfind(L"\r\n") + 2);
+  EXPECT_NE(reason.find(L"tiếng chuông.wav"), std::wstring::npos) << tq::Utf8FromUtf16(message);
+  EXPECT_EQ(reason.find(L"%1"), std::wstring::npos) << tq::Utf8FromUtf16(message);
 }
 
 TEST(Paths, IsBlank) {

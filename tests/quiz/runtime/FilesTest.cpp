@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "TempFolder.h"
 #include "runtime/FileIo.h"
 #include "runtime/Utf.h"
@@ -61,6 +65,60 @@ TEST(Files, FailedWriteKeepsOldFileAndLeavesNoTemporary) {
 
   EXPECT_FALSE(tq::WriteFileAtomic(folder / L"missing\\x.txt", "data"));
   EXPECT_EQ(folder.Listing(), L"target;");
+}
+
+// The system's text for an error as it stands, inserts and all.
+std::wstring RawSystemText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text(buffer, length);
+  if (buffer) LocalFree(buffer);
+  return text;
+}
+
+size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+const std::wregex AnInsert(L"%[1-9]");
+
+// "Bad EXE format for %1.": the file's name stands where the system's text
+// has an insert, copied as it is written even when it looks like a format.
+TEST(Files, AnErrorTextNamesTheFileInPlaceOfItsInserts) {
+  ASSERT_TRUE(std::regex_search(RawSystemText(ERROR_BAD_EXE_FORMAT), AnInsert));
+  for (const std::wstring name : {L"tiếng chuông.wav", L"100% %1 %2!d! %s %n!.wav"}) {
+    const std::wstring text = tq::IoStatus{ERROR_BAD_EXE_FORMAT}.Text(name);
+    EXPECT_EQ(Occurrences(text, name), 1u) << tq::Utf8FromUtf16(text);
+    EXPECT_FALSE(
+        std::regex_search(text.substr(0, text.find(name)) + text.substr(text.find(name) + name.size()), AnInsert))
+        << tq::Utf8FromUtf16(text);
+  }
+}
+
+// Every system text with inserts, some with several: each insert is filled,
+// with the name given or with nothing, and none is left raw.
+TEST(Files, NoErrorTextKeepsAnInsert) {
+  const std::wstring name = L"bài kiểm tra.xml";
+  size_t withInserts = 0, withSeveral = 0;
+  for (DWORD error = 1; error < 16000; ++error) {
+    const std::wstring raw = RawSystemText(error);
+    const size_t inserts = std::distance(std::wsregex_iterator(raw.begin(), raw.end(), AnInsert), {});
+    if (inserts == 0) continue;
+    ++withInserts;
+    if (inserts > 1) ++withSeveral;
+    SCOPED_TRACE(error);
+    const std::wstring named = tq::IoStatus{error}.Text(name), bare = tq::IoStatus{error}.Text();
+    EXPECT_FALSE(std::regex_search(named, AnInsert)) << tq::Utf8FromUtf16(named);
+    EXPECT_EQ(Occurrences(named, name), inserts) << tq::Utf8FromUtf16(named);
+    EXPECT_FALSE(std::regex_search(bare, AnInsert)) << tq::Utf8FromUtf16(bare);
+    EXPECT_FALSE(bare.empty());
+  }
+  EXPECT_GE(withInserts, 5u);
+  EXPECT_GE(withSeveral, 1u);
 }
 
 TEST(Files, UncommittedWriterLeavesTargetUntouched) {

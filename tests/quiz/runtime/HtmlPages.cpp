@@ -35,6 +35,11 @@ const FixturePage Pages[] = {
                  "<p>After a paragraph <span>unknown</span> <blink>tags</blink> are passed over."
                  "<p><font face='Verdana' size=2>Verdana, small, never closed"
                  "<p>Still in Verdana.</body></html>"},
+    {"underline", std::string(Head) +
+                      "<font face='Times New Roman' size=3>A <u>Hạ Long, vạn, mạnh</u> B. C <u>Hạ Long </u>D "
+                      "<u>x</u> <u> y</u>.<p><u>Một đoạn gạch dưới dài đi qua mép phải của trang, nên phải xuống "
+                      "dòng: chỗ xuống dòng không có gạch dưới sau chữ cuối của dòng, còn khoảng trắng giữa các chữ "
+                      "thì có, như trình duyệt vẽ trang đã biên dịch.</u> Hết.</body></html>"},
     {"vietnamese",
      std::string(Head) +
          "<font face='Times New Roman' size=3><b>Câu hỏi : </b><br>Trong một buổi học ngoại khóa, các bạn học "

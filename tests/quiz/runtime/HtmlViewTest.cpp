@@ -336,6 +336,120 @@ TEST(HtmlView, TheUnderlinePassesBelowTheDotUnderALetter) {
   }
 }
 
+// An underline as the page draws it on a line of text, a column at a time:
+// the row below the baseline where underlining adds the most ink, inked or
+// not. `plain` is the same page without its underlines.
+std::vector<bool> UnderlinedColumns(const testsupport::Picture& underlined, const testsupport::Picture& plain,
+                                    const tq::HtmlBox& word) {
+  int row = -1, most = 0;
+  for (int y = word.baseline + 1; y < std::min<int>(underlined.height, word.rect.bottom + 4); ++y) {
+    int added = 0;
+    for (int x = 0; x < underlined.width; ++x) added += Ink(underlined.At(x, y)) && !Ink(plain.At(x, y));
+    if (added > most) {
+      most = added;
+      row = y;
+    }
+  }
+  std::vector<bool> columns(underlined.width);
+  for (int x = 0; row >= 0 && x < underlined.width; ++x) columns[x] = Ink(underlined.At(x, row));
+  return columns;
+}
+
+// Where the columns differ from the runs expected, as "x=..: drawn/missing".
+std::string UnderlineMismatch(const std::vector<bool>& drawn, const std::vector<std::pair<int, int>>& runs) {
+  for (int x = 0; x < static_cast<int>(drawn.size()); ++x) {
+    const bool expected =
+        std::any_of(runs.begin(), runs.end(), [&](auto run) { return run.first <= x && x < run.second; });
+    if (drawn[x] != expected) return "x=" + std::to_string(x) + (expected ? ": missing" : ": drawn");
+  }
+  return {};
+}
+
+std::wstring WithoutUnderlines(std::wstring html) {
+  for (const std::wstring tag : {L"<u>", L"</u>"}) {
+    for (size_t at = html.find(tag); at != std::wstring::npos; at = html.find(tag)) html.erase(at, tag.size());
+  }
+  return html;
+}
+
+const tq::HtmlBox& WordBox(const tq::HtmlPage& page, const std::wstring& word) {
+  for (const tq::HtmlBox& box : page.Result().boxes) {
+    if (box.kind == tq::HtmlBox::Text && box.text == word) return box;
+  }
+  throw std::runtime_error("no word " + tq::Utf8FromUtf16(word));
+}
+
+// "[u]Hạ Long, vạn, mạnh[/u]": the line runs on under the spaces of an
+// underlined run, as a browser draws the compiled page, from the run's first
+// letter to its last character, an underlined space included; a space
+// outside the run keeps no line.
+TEST(HtmlView, AnUnderlinedRunIsUnderlinedThroughItsSpaces) {
+  struct Run {
+    std::wstring from, to;
+    bool throughTo;  // to the end of `to`, or to its start
+  };
+  const struct {
+    std::wstring html;
+    std::vector<Run> runs;
+  } cases[] = {
+      {L"A <u>Hạ Long, vạn, mạnh</u> B", {{L"Hạ", L"mạnh", true}}},
+      {L"C <u>Hạ Long </u>D", {{L"Hạ", L"D", false}}},
+      {L"<u>x</u> <u> y</u>", {{L"x", L"x", true}, {L"y", L"y", true}}},
+      {L"<u>Vịnh</u><u> Hạ</u>  <u>Long</u>", {{L"Vịnh", L"Hạ", true}, {L"Long", L"Long", true}}},
+  };
+  constexpr int Width = 400;
+  for (const wchar_t* font : {L"<font face='Times New Roman' size=3>", L"<font size=5>"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(tq::Utf8FromUtf16(font + c.html));
+      tq::HtmlPage page, plainPage;
+      page.SetHtml(font + c.html, L"");
+      plainPage.SetHtml(WithoutUnderlines(font + c.html), L"");
+      const testsupport::Picture underlined = Painted(page, Width), plain = Painted(plainPage, Width);
+      std::vector<std::pair<int, int>> runs;
+      for (const Run& run : c.runs) {
+        const RECT& to = WordBox(page, run.to).rect;
+        runs.emplace_back(WordBox(page, run.from).rect.left, run.throughTo ? to.right : to.left);
+      }
+      const tq::HtmlBox& first = WordBox(page, c.runs.front().from);
+      EXPECT_EQ(UnderlineMismatch(UnderlinedColumns(underlined, plain, first), runs), "");
+    }
+  }
+}
+
+// A run wrapped over several lines is underlined on each from its first
+// letter to its last, not under the space where the line breaks.
+TEST(HtmlView, AWrappedUnderlineEndsWithEachLinesLastWord) {
+  const std::wstring html = L"<font face='Times New Roman' size=3><u>Hạ Long, vạn, mạnh mẽ, và cuối dòng</u> nữa";
+  for (int width : {100, 140, 190}) {
+    SCOPED_TRACE(width);
+    tq::HtmlPage page, plainPage;
+    page.SetHtml(html, L"");
+    plainPage.SetHtml(WithoutUnderlines(html), L"");
+    const testsupport::Picture underlined = Painted(page, width), plain = Painted(plainPage, width);
+    std::map<int, std::vector<const tq::HtmlBox*>> lines;  // the underlined words, by baseline
+    for (const tq::HtmlBox& box : page.Result().boxes) {
+      if (box.kind == tq::HtmlBox::Text && box.style.underline && box.text != L" ") lines[box.baseline].push_back(&box);
+    }
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& [baseline, words] : lines) {
+      SCOPED_TRACE(tq::Utf8FromUtf16(words.front()->text));
+      const std::vector<std::pair<int, int>> run{{words.front()->rect.left, words.back()->rect.right}};
+      EXPECT_EQ(UnderlineMismatch(UnderlinedColumns(underlined, plain, *words.front()), run), "");
+    }
+    if (width == 140) {
+      CreateDirectoryA("screenshots", nullptr);
+      testsupport::SavePng(underlined, "screenshots\\quiz_htmlview_underline_wrapped.png");
+    }
+  }
+  tq::HtmlPage page;
+  page.SetHtml(
+      L"<font face='Times New Roman' size=3>A <u>Hạ Long, vạn, mạnh</u> B<p>C <u>Hạ Long </u>D "
+      L"<u>x</u> <u> y</u><p><font size=5><u>Vịnh Hạ Long</u></font>",
+      L"");
+  CreateDirectoryA("screenshots", nullptr);
+  testsupport::SavePng(Painted(page, 400), "screenshots\\quiz_htmlview_underline.png");
+}
+
 // A missing picture shows its file's name, so the teacher sees which file is
 // missing: names that differ paint differently, in a box wider than tall.
 TEST(HtmlView, AMissingPictureShowsItsFileName) {

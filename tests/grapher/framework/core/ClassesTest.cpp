@@ -1,6 +1,7 @@
 #include "framework/core/Classes.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -450,6 +451,48 @@ TEST(SysUtils, IntegersFromTextAndSystemErrors) {
     EXPECT_EQ(e.Message(), "Handle=0 for TCube (GLStage, line 2186)");
   }
   EXPECT_THROW(OutOfMemoryError(), EOutOfMemory);
+}
+
+// The system's texts keep none of their inserts ("Bad EXE format for %1."):
+// each is filled with the file given, or taken out when none is given, as
+// for the message of an EOSError.
+TEST(SysUtils, SystemErrorsKeepNoInsert) {
+  auto hasInsert = [](const std::string& text) {
+    for (size_t k = 0; k + 1 < text.size(); ++k)
+      if (text[k] == '%' && text[k + 1] >= '1' && text[k + 1] <= '9') return true;
+    return false;
+  };
+  auto occurrences = [](const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+  };
+  const std::string file = "do thi 1.kxf";
+  size_t withInserts = 0;
+  for (unsigned long error = 1; error < 16000; ++error) {
+    char* raw = nullptr;
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<char*>(&raw), 0, nullptr);
+    const std::string text(raw ? raw : "", length);
+    if (raw) LocalFree(raw);
+    if (!hasInsert(text)) continue;
+    ++withInserts;
+    SCOPED_TRACE(error);
+    const std::string named = SysErrorMessage(error, file), bare = SysErrorMessage(error);
+    EXPECT_FALSE(hasInsert(named)) << named;
+    EXPECT_GE(occurrences(named, file), 1u) << named;
+    EXPECT_FALSE(hasInsert(bare)) << bare;
+  }
+  EXPECT_GE(withInserts, 5u);
+  const std::string odd = "100% %1 %2!d! %s.kxf";
+  EXPECT_EQ(occurrences(SysErrorMessage(ERROR_BAD_EXE_FORMAT, odd), odd), 1u);
+  try {
+    RaiseOSError(ERROR_BAD_EXE_FORMAT);
+    FAIL();
+  } catch (const EOSError& e) {
+    EXPECT_FALSE(hasInsert(e.Message())) << e.Message();
+  }
 }
 
 TEST(Assign, CopiesOrRefusesWithClassNames) {
