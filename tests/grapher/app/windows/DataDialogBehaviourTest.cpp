@@ -318,10 +318,13 @@ TEST_F(DataDialogAtWork, OkStoresOnlyWhatReads) {
 
   form_->SetModalResult(mrNone);
   Find<TkvEdit>("edDdn")->SetText("x");
+  Type({{"1", "4"}, {"0", "1"}});
   Press("btnOK");
   EXPECT_EQ(form_->ModalResult(), mrNone);
   EXPECT_EQ(messages_, (std::vector<std::string>{"Nhap sai do day net ve / Error"}));
   EXPECT_EQ(Find<TkvEdit>("edDdn")->SelLength(), 1);
+  // The table was fitted before the width was read: the grid shows its line.
+  EXPECT_EQ(GridColumns(), (Rows{{"0", "1"}, {"1", "3"}}));
 
   // A failed fit keeps the dialog open too.
   messages_.clear();
