@@ -230,22 +230,26 @@ void TTNForm::btnSwapXYClick(TObject*) {
   rows.EndUpdate();
 }
 
-bool TTNForm::Fit() {
+bool TTNForm::FitAndShow() {
   TFuncRec& f = CurFunc();
-  const TFitError error = f.DrawType == DrawInterpolation ? NewtonDividedDifferences(f.TNPoints, f.TyHieu)
-                                                          : FitPolynomialLeastSquares(f.TNPoints, f.BacPT, f.HeSo);
-  if (error != TFitError::None) WarningBox(this, FitErrorMessage(error), "Thong bao");
-  return error == TFitError::None;
+  const bool interpolation = f.DrawType == DrawInterpolation;
+  const char* title = interpolation ? kDifferencesTitle : kCoefficientsTitle;
+  // Emptied before a refusal is told, so the old values never stand beside it.
+  ShowGrid(title, {}, 0);
+  const TFitError error = interpolation ? NewtonDividedDifferences(f.TNPoints, f.TyHieu)
+                                        : FitPolynomialLeastSquares(f.TNPoints, f.BacPT, f.HeSo);
+  if (error != TFitError::None) {
+    WarningBox(this, FitErrorMessage(error), "Thong bao");
+    return false;
+  }
+  ShowGrid(title, interpolation ? f.TyHieu : f.HeSo, interpolation ? 1 : 0);
+  return true;
 }
 
 void TTNForm::btnHSPTClick(TObject*) {
   const int32_t drawType = CurFunc().DrawType;
   if (drawType != DrawInterpolation && drawType != DrawLeastSquares) return;
-  if (!ReadAndSortDataTable()) return;
-  const bool interpolation = drawType == DrawInterpolation;
-  ShowGrid(interpolation ? kDifferencesTitle : kCoefficientsTitle, {}, 0);
-  if (Fit()) ShowGrid(interpolation ? kDifferencesTitle : kCoefficientsTitle,
-                      interpolation ? CurFunc().TyHieu : CurFunc().HeSo, interpolation ? 1 : 0);
+  if (ReadAndSortDataTable()) FitAndShow();
 }
 
 void TTNForm::ColorBoxDrawItem(TWinControl* control, int index, RECT rect, TOwnerDrawState) {
@@ -261,7 +265,7 @@ void TTNForm::btnOKClick(TObject*) {
   TFuncRec& f = CurFunc();
   f.FuncName = edFuncName_->Text().substr(0, 255);
   if (!ReadAndSortDataTable()) return;
-  if ((f.DrawType == DrawInterpolation || f.DrawType == DrawLeastSquares) && !Fit()) return;
+  if ((f.DrawType == DrawInterpolation || f.DrawType == DrawLeastSquares) && !FitAndShow()) return;
   int width = 0;
   if (!TryDecimalInt(edDdn_->Text(), width)) {
     edDdn_->SetFocus();

@@ -73,7 +73,10 @@ class TTNForm : public TForm {
   void ChooseRegression(TkvRadioButton* chosen, int32_t degree);
   // The degree typed into the degree field.
   int32_t DegreeField() const;
-  bool Fit();
+  // The divided differences or coefficients of CurFunc's points for its
+  // draw type, shown in the grid: the grid shows the fit of the table the
+  // dialog holds, and is empty when the fit is refused (with its message).
+  bool FitAndShow();
 
   TValueListEditor* table_;
   TkvStringGrid* gridHS_;

@@ -140,6 +140,17 @@ std::string TextOnClipboard(HWND owner) {
   return copy;
 }
 
+// The clipboard message of a key chord that the native edit carries out
+// itself, without sending one (Ctrl+Insert, Shift+Insert, Shift+Delete); 0
+// for any other key. Shift+Delete cuts only a selection of an edit that takes
+// changes: else the native edit deletes a letter, or nothing.
+UINT ClipboardChord(WPARAM key, bool canCut) {
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (key == VK_INSERT) return shift ? WM_PASTE : control ? WM_COPY : 0;
+  return key == VK_DELETE && shift && !control && canCut ? WM_CUT : 0;
+}
+
 }  // namespace
 
 KX_PUBLISH(TCustomEdit) {
@@ -302,8 +313,19 @@ void TCustomEdit::DefaultHandler(TMessage& m) {
       TWinControl::DefaultHandler(m);
       if (m.LParam) EditWindowToTcvn3(reinterpret_cast<char*>(m.LParam), static_cast<size_t>(m.Result));
       return;
+    case WM_KEYDOWN:
+      // Routed through the messages below, so the letter is mapped there too.
+      if (const UINT command = ClipboardChord(m.WParam, !readOnly_ && SelLength() > 0)) {
+        SendMessageA(Handle(), command, 0, 0);
+        m.Result = 0;
+        return;
+      }
+      break;
     case WM_COPY:
     case WM_CUT:
+      // A password edit gives nothing away, and its cut deletes nothing, as
+      // its Ctrl+X does.
+      if (passwordChar_) return;
       if (SelLength() > 0) PutOnClipboard(Handle(), SelText());
       if (m.Msg == WM_CUT && !readOnly_) SetSelText("");
       return;

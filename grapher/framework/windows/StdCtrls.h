@@ -122,7 +122,8 @@ class TCustomEdit : public TWinControl {
   void CreateWindowHandle(const TCreateParams& params) override;
   void WndProc(TMessage& m) override;
   // What reaches the native control: "ư" goes in and comes out as the edit
-  // windows' byte (Tcvn3.h); the clipboard gets and gives TCVN3.
+  // windows' byte (Tcvn3.h); the clipboard gets and gives TCVN3, through
+  // the messages and the keys alike. A password edit puts nothing on it.
   void DefaultHandler(TMessage& m) override;
   virtual void Change();
   // The style bits of CharCase, HideSelection, OEMConvert and PasswordChar.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EvalTNWindowsTest.h"
+#include "RealInput.h"
 #include "app/model/MainU_Funcs.h"
 #include "app/model/Tcvn3Text.h"
 #include "app/windows/ThNghiemU.h"
@@ -317,10 +318,13 @@ TEST_F(DataDialogAtWork, OkStoresOnlyWhatReads) {
 
   form_->SetModalResult(mrNone);
   Find<TkvEdit>("edDdn")->SetText("x");
+  Type({{"1", "4"}, {"0", "1"}});
   Press("btnOK");
   EXPECT_EQ(form_->ModalResult(), mrNone);
   EXPECT_EQ(messages_, (std::vector<std::string>{"Nhap sai do day net ve / Error"}));
   EXPECT_EQ(Find<TkvEdit>("edDdn")->SelLength(), 1);
+  // The table was fitted before the width was read: the grid shows its line.
+  EXPECT_EQ(GridColumns(), (Rows{{"0", "1"}, {"1", "3"}}));
 
   // A failed fit keeps the dialog open too.
   messages_.clear();
@@ -345,28 +349,35 @@ TEST_F(DataDialogAtWork, OkStoresOnlyWhatReads) {
 
 TEST_F(DataDialogAtWork, AsANewFunctionInAFullListTheDialogStaysOpen) {
   // An edited record ticked "Hàm mới" while the plane list holds 20: OK says
-  // why and keeps everything typed; unticked, OK replaces the entry.
+  // why and keeps everything typed, and the grid shows the differences of the
+  // table typed, which OK has sorted and fitted; unticked, OK replaces the
+  // entry. The teacher clicks with the mouse.
   TFuncModel& model = FuncModel();
   model.Count2D = MaxFuncs;
   model.IsNewFunc = false;
   Cur().TNPoints = {{0, 1}, {1, 3}};
   Cur().DrawType = 2;
+  Cur().TyHieu = {2};
   form_->PrepareTNDialog();
   evaltn::ShowAndSettle(*form_);
+  SetForegroundWindow(form_->Handle());
+  EXPECT_EQ(GridColumns(), (Rows{{"1", "2"}}));
   Find<TkvEdit>("edFuncName")->SetText("Nhiet do buoi chieu");
   Type({{"2", "7"}, {"0", "1"}, {"1", "3"}});
-  evaltn::Click(*Find<TkvCheckBox>("cbNewF"));
+  realinput::ClickOn(*Find<TkvCheckBox>("cbNewF"));
+  ASSERT_TRUE(Checked("cbNewF"));
   form_->SetModalResult(mrNone);
-  Press("btnOK");
+  realinput::ClickOn(*Find<TkvButton>("btnOK"));
   EXPECT_EQ(form_->ModalResult(), mrNone);
   EXPECT_EQ(messages_, (std::vector<std::string>{"Chuong trinh chi cho phep toi da 20 ham so / Thong bao"}));
   EXPECT_FALSE(model.SaveAsNew);
   EXPECT_EQ(Find<TkvEdit>("edFuncName")->Text(), "Nhiet do buoi chieu");
   EXPECT_EQ(TableRows(), (Rows{{"0", "1"}, {"1", "3"}, {"2", "7"}}));
+  EXPECT_EQ(GridColumns(), (Rows{{"1", "4"}, {"2", "1"}}));
   EXPECT_TRUE(Checked("cbNewF"));
 
-  evaltn::Click(*Find<TkvCheckBox>("cbNewF"));
-  Press("btnOK");
+  realinput::ClickOn(*Find<TkvCheckBox>("cbNewF"));
+  realinput::ClickOn(*Find<TkvButton>("btnOK"));
   EXPECT_EQ(form_->ModalResult(), mrOk);
   EXPECT_FALSE(model.SaveAsNew);
   EXPECT_EQ(Cur().FuncName, "Nhiet do buoi chieu");

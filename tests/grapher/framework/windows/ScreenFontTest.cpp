@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/windows/Forms.h"
@@ -306,6 +307,37 @@ class ScreenFontEdits : public ScreenFont {
   TForm* form_ = nullptr;
 };
 
+// Something done to an edit, as a person or a menu does it.
+using EditAction = std::function<void(TCustomEdit&)>;
+
+EditAction Message(UINT message) {
+  return [=](TCustomEdit& edit) { SendMessageA(edit.Handle(), message, 0, 0); };
+}
+
+// A key pressed while a modifier is held, through the system's input queue
+// to the edit, which holds the keys of the foreground window.
+EditAction Chord(WORD modifier, WORD key) {
+  return [=](TCustomEdit& edit) {
+    SetForegroundWindow(GetAncestor(edit.Handle(), GA_ROOT));
+    edit.SetFocus();
+    Application->ProcessMessages();
+    // Insert and Delete of the arrow block, not of the number pad.
+    const DWORD extended = key == VK_INSERT || key == VK_DELETE ? KEYEVENTF_EXTENDEDKEY : 0;
+    const std::pair<WORD, DWORD> strokes[] = {
+        {modifier, 0}, {key, extended}, {key, extended | KEYEVENTF_KEYUP}, {modifier, KEYEVENTF_KEYUP}};
+    INPUT input[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      input[i].type = INPUT_KEYBOARD;
+      input[i].ki.wVk = strokes[i].first;
+      input[i].ki.dwFlags = strokes[i].second;
+    }
+    SendInput(4, input, sizeof(INPUT));
+    // Handles the keys and what they posted in turn.
+    int quiet = 0;
+    testsupport::PumpUntil([&] { return (GetQueueStatus(QS_ALLINPUT) == 0 ? ++quiet : quiet = 0) >= 3; }, 10000);
+  };
+}
+
 TEST_F(ScreenFontEdits, EveryLetterShowsInAnEditAndAMemo) {
   const std::string letters = AllLetters();
   const struct {
@@ -340,28 +372,88 @@ TEST_F(ScreenFontEdits, TheLetterTypedOrInsertedShowsAndReadsBack) {
   EXPECT_TRUE(Shows(*edit, word));
 
   auto* memo = Add<TMemo>(80);
-  memo->Lines()->Add("b\xad\xa7ng");  // bương
-  EXPECT_EQ(memo->Lines()->Get(0), "b\xad\xa7ng");
-  EXPECT_TRUE(Shows(*memo, "b\xad\xa7ng"));
+  memo->Lines()->Add("b\xad\xacng");  // bương
+  EXPECT_EQ(memo->Lines()->Get(0), "b\xad\xacng");
+  EXPECT_TRUE(Shows(*memo, "b\xad\xacng"));
 }
 
-TEST_F(ScreenFontEdits, TheClipboardCarriesTheLetterAsTcvn3) {
-  const std::string word = "ph\xad\xa7ng";  // phương
-  auto* from = Add<TEdit>(10);
-  from->SetText(word);
-  from->SelectAll();
-  SendMessageA(from->Handle(), WM_COPY, 0, 0);
-  EXPECT_EQ(ClipboardText(), word);
+// How a person copies, pastes and cuts in an edit: the messages a menu
+// sends, and the two sets of keys. The native edit carries out Ctrl+Insert,
+// Shift+Insert and Shift+Delete itself, without a message.
+struct ClipboardCommands {
+  const char* name;
+  EditAction copy, paste, cut;
+};
+const ClipboardCommands kClipboardCommands[] = {
+    {"messages", Message(WM_COPY), Message(WM_PASTE), Message(WM_CUT)},
+    {"Ctrl+C, Ctrl+V, Ctrl+X", Chord(VK_CONTROL, 'C'), Chord(VK_CONTROL, 'V'), Chord(VK_CONTROL, 'X')},
+    {"Ctrl+Insert, Shift+Insert, Shift+Delete", Chord(VK_CONTROL, VK_INSERT), Chord(VK_SHIFT, VK_INSERT),
+     Chord(VK_SHIFT, VK_DELETE)},
+};
 
-  auto* to = Add<TMemo>(80);
-  SetClipboardText("b\xad\xa7ng");
-  SendMessageA(to->Handle(), WM_PASTE, 0, 0);
-  EXPECT_EQ(to->Text(), "b\xad\xa7ng");
-  EXPECT_TRUE(Shows(*to, "b\xad\xa7ng"));
-  to->SelectAll();
-  SendMessageA(to->Handle(), WM_CUT, 0, 0);
-  EXPECT_EQ(ClipboardText(), "b\xad\xa7ng");
-  EXPECT_EQ(to->Text(), "");
+TEST_F(ScreenFontEdits, TheClipboardCarriesTheLetterAsTcvn3) {
+  const std::string copied = "ph\xad\xacng";  // phương
+  const std::string pasted = "b\xad\xacng";   // bương
+  for (const ClipboardCommands& commands : kClipboardCommands)
+    for (const bool memo : {false, true}) {
+      SCOPED_TRACE(testing::Message() << commands.name << (memo ? " in a memo" : " in an edit"));
+      TCustomEdit* edit = memo ? static_cast<TCustomEdit*>(Add<TMemo>(80)) : Add<TEdit>(10);
+      edit->SetText(copied);
+      edit->SelectAll();
+      commands.copy(*edit);
+      EXPECT_EQ(ClipboardText(), copied);
+      EXPECT_EQ(edit->Text(), copied);
+
+      SetClipboardText(pasted);
+      edit->SelectAll();
+      commands.paste(*edit);
+      EXPECT_EQ(edit->Text(), pasted);
+      EXPECT_TRUE(Shows(*edit, pasted));
+
+      SetClipboardText("");
+      edit->SelectAll();
+      commands.cut(*edit);
+      EXPECT_EQ(ClipboardText(), pasted);
+      EXPECT_EQ(edit->Text(), "");
+      delete edit;
+    }
+}
+
+TEST_F(ScreenFontEdits, PasswordAndReadOnlyEditsKeepWhatTheyMust) {
+  // A password edit gives nothing to the clipboard and its cut deletes
+  // nothing, as its Ctrl+X does; a read-only edit copies and takes nothing.
+  const std::string word = "ph\xad\xacng";  // phương
+  const std::string kept = "c\xa8n";        // căn
+  const struct {
+    const char* name;
+    bool password;
+    EditAction action;
+    std::string clipboard, text;
+  } cases[] = {
+      {"password, Ctrl+Insert", true, Chord(VK_CONTROL, VK_INSERT), kept, word},
+      {"password, Ctrl+C", true, Chord(VK_CONTROL, 'C'), kept, word},
+      {"password, WM_COPY", true, Message(WM_COPY), kept, word},
+      {"password, Shift+Delete", true, Chord(VK_SHIFT, VK_DELETE), kept, word},
+      {"password, Ctrl+X", true, Chord(VK_CONTROL, 'X'), kept, word},
+      {"password, WM_CUT", true, Message(WM_CUT), kept, word},
+      {"password, Shift+Insert", true, Chord(VK_SHIFT, VK_INSERT), kept, kept},
+      {"read-only, Ctrl+Insert", false, Chord(VK_CONTROL, VK_INSERT), word, word},
+      {"read-only, Shift+Delete", false, Chord(VK_SHIFT, VK_DELETE), kept, word},
+      {"read-only, Shift+Insert", false, Chord(VK_SHIFT, VK_INSERT), kept, word},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEdit* edit = Add<TEdit>(10);
+    if (c.password) edit->SetPasswordChar('*');
+    edit->SetReadOnly(!c.password);
+    edit->SetText(word);
+    edit->SelectAll();
+    SetClipboardText(kept);
+    c.action(*edit);
+    EXPECT_EQ(ClipboardText(), c.clipboard);
+    EXPECT_EQ(edit->Text(), c.text);
+    delete edit;
+  }
 }
 
 }  // namespace
