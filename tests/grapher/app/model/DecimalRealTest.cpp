@@ -150,3 +150,30 @@ TEST(DecimalReal, DigitsAreTheNearestAndReadBack) {
   EXPECT_EQ(carried.Digits, "100");
   EXPECT_EQ(carried.Exponent, 1);
 }
+
+TEST(DecimalReal, MillionsOfDigitsCountBeforeTheExponentIsBounded) {
+  const std::string zeros(2000000, '0');
+  constexpr double kLargest64 = std::numeric_limits<double>::max();
+  const struct {
+    std::string text;
+    long double real;
+    double float64;
+    bool overflow;
+  } cases[] = {
+      {"1" + zeros + "e-9999999", 0, 0, false},
+      {"0." + zeros + "1e9999999", kLargest, kLargest64, true},
+      {"1" + zeros + "e-2000000", 1, 1, false},
+      {"0." + zeros + "15e2000001", 1.5L, 1.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 3) + "..." + c.text.substr(c.text.size() - 10));
+    bool overflow = !c.overflow;
+    EXPECT_EQ(Read(c.text, &overflow), c.real);
+    EXPECT_EQ(overflow, c.overflow);
+    double float64 = -7;
+    overflow = !c.overflow;
+    EXPECT_TRUE(TryParseDecimal(c.text, float64, overflow));
+    EXPECT_EQ(float64, c.float64);
+    EXPECT_EQ(overflow, c.overflow);
+  }
+}
