@@ -104,9 +104,7 @@ TWide LeadingBits(const TLimbs<N>& x, int32_t exponent2) {
 }
 
 // a x b cut to 192 bits: less than 2^-191 of it is lost.
-TWide Times(const TWide& a, const TWide& b) {
-  return LeadingBits(Multiply(a.Bits, b.Bits), a.Exponent2 + b.Exponent2);
-}
+TWide Times(const TWide& a, const TWide& b) { return LeadingBits(Multiply(a.Bits, b.Bits), a.Exponent2 + b.Exponent2); }
 
 // 2^245 / 10^16 cut to a whole number, which has 192 bits: 10^16 lies
 // between 2^53 and 2^54.
@@ -147,9 +145,11 @@ TPowerTable MakePowerTable() {
   const TWide one = LeadingBits(Limbs(1), 0);
   const TWide up = LeadingBits(Limbs(kPowersOfTen[16]), 0), down = TenToMinus16();
   TWide power = one;
-  for (int64_t i = 0; i <= kLastIndex; ++i, power = Times(power, up)) table[static_cast<size_t>(i - kFirstIndex)] = entry(power);
+  for (int64_t i = 0; i <= kLastIndex; ++i, power = Times(power, up))
+    table[static_cast<size_t>(i - kFirstIndex)] = entry(power);
   power = one;
-  for (int64_t i = 0; i >= kFirstIndex; --i, power = Times(power, down)) table[static_cast<size_t>(i - kFirstIndex)] = entry(power);
+  for (int64_t i = 0; i >= kFirstIndex; --i, power = Times(power, down))
+    table[static_cast<size_t>(i - kFirstIndex)] = entry(power);
   return table;
 }
 

@@ -34,7 +34,9 @@ struct TDecimalParts {
 
 // The digits of int and frac together, which with this exponent give the
 // number.
-std::string AllDigits(const TDecimalParts& parts) { return std::string(parts.IntDigits) + std::string(parts.FracDigits); }
+std::string AllDigits(const TDecimalParts& parts) {
+  return std::string(parts.IntDigits) + std::string(parts.FracDigits);
+}
 int64_t ExponentOfAllDigits(const TDecimalParts& parts) {
   return parts.Exponent - static_cast<int64_t>(parts.FracDigits.size());
 }

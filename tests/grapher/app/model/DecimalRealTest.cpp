@@ -162,8 +162,8 @@ DWORD WINAPI RunAt53Bits(LPVOID work) {
 }
 
 void OnThreadOf53Bits(std::function<void()> work) {
-  const std::unique_ptr<void, decltype(&CloseHandle)> thread(
-      CreateThread(nullptr, 0, &RunAt53Bits, &work, 0, nullptr), &CloseHandle);
+  const std::unique_ptr<void, decltype(&CloseHandle)> thread(CreateThread(nullptr, 0, &RunAt53Bits, &work, 0, nullptr),
+                                                             &CloseHandle);
   ASSERT_NE(thread.get(), nullptr);
   WaitForSingleObject(thread.get(), INFINITE);
 }
