@@ -145,71 +145,47 @@ std::string ToDigits(TBigUInt n) {
   return digits;
 }
 
-enum class TRange { Zero, Overflow, Inside };
-
-// Drops the leading zeros of digits, and tells whether digits x 10^exponent
-// is 0 or beyond the 80-bit range by its count of digits alone.
-TRange ReadRange(std::string_view& digits, int64_t exponent) {
+// Drops the leading zeros of digits; true, with the value, when
+// digits x 10^exponent is 0 or beyond the 80-bit range by its count of
+// digits alone.
+bool OutsideRange(std::string_view& digits, int64_t exponent, long double& value, bool& overflow) {
+  overflow = false;
+  value = 0;
   const size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return TRange::Zero;
+  if (first == std::string_view::npos) return true;
   digits.remove_prefix(first);
   // The value lies in [10^(n - 1 + exponent), 10^(n + exponent)).
   const int64_t n = static_cast<int64_t>(digits.size());
-  if (n - 1 + exponent > kLargestExponent10) return TRange::Overflow;
-  if (n + exponent < kSmallestExponent10) return TRange::Zero;
-  return TRange::Inside;
+  if (n - 1 + exponent > kLargestExponent10) {
+    overflow = true;
+    value = kInfinity;
+    return true;
+  }
+  return n + exponent < kSmallestExponent10;
 }
 
-}  // namespace
-
-long double NearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
-  overflow = false;
-  std::string_view significant = digits;
-  switch (ReadRange(significant, exponent)) {
-    case TRange::Zero:
-      return 0;
-    case TRange::Overflow:
-      overflow = true;
-      return kInfinity;
-    case TRange::Inside:
-      break;
-  }
-  // The first digits; when the rest are not all zeros, the value lies
-  // strictly between these and one more in their last place, and what both
-  // round to is its rounding too.
-  const size_t taken = std::min(significant.size(), kQuickDigits);
+// NearestReal of digits without leading zeros, inside the range, by their
+// first 19 digits; false when that is undecided. When the digits after
+// them are not all zeros, the value lies strictly between these and one
+// more in their last place, and what both round to is its rounding too.
+bool QuickNearest(std::string_view digits, int64_t exponent, long double& value, bool& overflow) {
+  const size_t taken = std::min(digits.size(), kQuickDigits);
   uint64_t leading = 0;
-  for (char c : significant.substr(0, taken)) leading = leading * 10 + static_cast<uint64_t>(c - '0');
-  const int64_t exponent10 = exponent + static_cast<int64_t>(significant.size() - taken);
-  long double value = 0;
+  for (char c : digits.substr(0, taken)) leading = leading * 10 + static_cast<uint64_t>(c - '0');
+  const int64_t exponent10 = exponent + static_cast<int64_t>(digits.size() - taken);
   TQuickResult result = QuickNearestReal(leading, exponent10, value);
-  if (result != TQuickResult::Undecided && significant.find_first_not_of('0', taken) != std::string_view::npos) {
+  if (result != TQuickResult::Undecided && digits.find_first_not_of('0', taken) != std::string_view::npos) {
     long double upper = 0;
     if (QuickNearestReal(leading + 1, exponent10, upper) != result || upper != value) result = TQuickResult::Undecided;
   }
-  switch (result) {
-    case TQuickResult::Value:
-      return value;
-    case TQuickResult::Overflow:
-      overflow = true;
-      return kInfinity;
-    case TQuickResult::Undecided:
-      break;
-  }
-  return ExactNearestReal(digits, exponent, overflow);
+  overflow = result == TQuickResult::Overflow;
+  if (overflow) value = kInfinity;
+  return result != TQuickResult::Undecided;
 }
 
-long double ExactNearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
-  switch (ReadRange(digits, exponent)) {
-    case TRange::Zero:
-      overflow = false;
-      return 0;
-    case TRange::Overflow:
-      overflow = true;
-      return kInfinity;
-    case TRange::Inside:
-      break;
-  }
+// NearestReal of digits without leading zeros, inside the range, by the
+// whole exact expansion.
+long double ExactNearest(std::string_view digits, int64_t exponent, bool& overflow) {
   overflow = false;
   std::string kept(digits.substr(0, kMaxDigits));
   if (digits.size() > kMaxDigits) {
@@ -258,6 +234,20 @@ long double ExactNearestReal(std::string_view digits, int64_t exponent, bool& ov
     return kInfinity;
   }
   return RealOf(significand, scale);
+}
+
+}  // namespace
+
+long double NearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
+  long double value = 0;
+  if (OutsideRange(digits, exponent, value, overflow) || QuickNearest(digits, exponent, value, overflow)) return value;
+  return ExactNearest(digits, exponent, overflow);
+}
+
+long double ExactNearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
+  long double value = 0;
+  if (OutsideRange(digits, exponent, value, overflow)) return value;
+  return ExactNearest(digits, exponent, overflow);
 }
 
 bool RoundDigits(std::string& digits, size_t keep) {
