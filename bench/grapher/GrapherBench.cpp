@@ -1,8 +1,8 @@
 // The costs a user of the grapher feels, each printed with a ratio measured in
 // the same run: compiling against the formula's length, a plane frame of
 // twenty functions and a surface frame split into sampling and the rest (also
-// at the sampling cap), the
-// function list file, the evaluation panel's double integral, and the PNG
+// at the sampling cap), the function list file and a large data record of
+// extreme values in it, the evaluation panel's double integral, and the PNG
 // export at a large size against the view's own size.
 //
 // bench_grapher [width height]   (the large export size, default 9000 6000)
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     scene.View.Is2DMode = true;
 
     kxbench::FuncFileFigures(scene);
+    kxbench::DataRecordFigures();
     kxbench::IntegralFigures(scene);
     viewer.ExportFigures(width, height);
   } catch (const std::exception& e) {

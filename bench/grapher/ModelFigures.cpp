@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Timing.h"
 #include "app/model/MainU_Eval.h"
@@ -98,6 +99,31 @@ void FuncFileFigures(TBenchScene& scene) {
   Row(what, save);
   std::snprintf(what, sizeof what, "load, %zu + %zu records", records.Section2D.size(), records.Section3D.size());
   Row(what, load, "load / save", load / save);
+}
+
+void DataRecordFigures() {
+  Heading("Function list file, a data record of 100,000 points (against the same record near 1)");
+  double saveNear1 = 0, loadNear1 = 0;
+  const std::pair<const char*, long double> magnitudes[] = {
+      {"near 1", 1}, {"near 1e-4940", 1e-4940L}, {"near 1e4930", 1e4930L}};
+  for (const auto& [what, base] : magnitudes) {
+    kx::TFuncList list2D, list3D;
+    kx::TFuncRec& f = list2D[1];
+    f.FuncType = kx::TNKind, f.DrawType = 1, f.FuncName = "d", f.LineWidth = 1;
+    for (int i = 0; i < 100000; ++i) f.TNPoints.push_back({base * (1 + i * 0.0000123L), base * (3 - i * 0.0000071L)});
+    std::string text;
+    const double save = BestMs(3, [&] { text = kx::WriteFuncListText(list2D, 1, list3D, 0); });
+    kx::TFuncFileRecords records;
+    const double load = BestMs(3, [&] {
+      if (!kx::ReadFuncListText(text, records)) throw std::runtime_error("the written record does not read back");
+    });
+    if (saveNear1 == 0) saveNear1 = save, loadNear1 = load;
+    char row[64];
+    std::snprintf(row, sizeof row, "save, values %s", what);
+    Row(row, save, "against near 1", save / saveNear1);
+    std::snprintf(row, sizeof row, "load, values %s", what);
+    Row(row, load, "against near 1", load / loadNear1);
+  }
 }
 
 void IntegralFigures(TBenchScene& scene) {

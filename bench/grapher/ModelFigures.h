@@ -1,6 +1,7 @@
 // The grapher's figures that need no window: compiling against the length of
 // the formula, the sampling of a plane frame and of a surface, the function
-// list file and the evaluation panel's double integral.
+// list file and its data records, and the evaluation panel's double
+// integral.
 #pragma once
 
 #include "BenchScene.h"
@@ -13,6 +14,9 @@ void CompileFigures();
 double PlaneSamplingFigures(TBenchScene& scene);
 double SurfaceSamplingFigures(TBenchScene& scene);
 void FuncFileFigures(TBenchScene& scene);
+// Saving and loading a large data record of values at either end of the
+// 80-bit range against the same near 1.
+void DataRecordFigures();
 void IntegralFigures(TBenchScene& scene);
 
 }  // namespace kxbench

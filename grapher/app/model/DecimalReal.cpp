@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <limits>
 #include <vector>
+
+#include "app/model/DecimalFast.h"
 
 namespace kx {
 
@@ -19,9 +20,14 @@ constexpr int64_t kSmallestExponent10 = -4952;
 // most about 11,520 significant digits: the digits after these can change
 // the result only by not all being zeros.
 constexpr size_t kMaxDigits = 12000;
-// The 80-bit significand and the binary exponents of its normal range.
+// The 80-bit significand and the binary exponent of its normal range's
+// first bit.
 constexpr int64_t kSignificandBits = 64;
-constexpr int64_t kMinNormalExponent = -16382, kMaxExponent = 16383;
+constexpr int64_t kMinNormalExponent = -16382;
+// The quick conversion takes this many digits; those after them place the
+// value between two numbers of as many digits.
+constexpr size_t kQuickDigits = 19;
+constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 
 // An unsigned integer of any size: 32-bit limbs, the least significant
 // first, no zero limb at the top.
@@ -139,21 +145,48 @@ std::string ToDigits(TBigUInt n) {
   return digits;
 }
 
-}  // namespace
-
-long double NearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
-  constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+// Drops the leading zeros of digits; true, with the value, when
+// digits x 10^exponent is 0 or beyond the 80-bit range by its count of
+// digits alone.
+bool OutsideRange(std::string_view& digits, int64_t exponent, long double& value, bool& overflow) {
   overflow = false;
+  value = 0;
   const size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return 0;
+  if (first == std::string_view::npos) return true;
   digits.remove_prefix(first);
   // The value lies in [10^(n - 1 + exponent), 10^(n + exponent)).
   const int64_t n = static_cast<int64_t>(digits.size());
   if (n - 1 + exponent > kLargestExponent10) {
     overflow = true;
-    return kInfinity;
+    value = kInfinity;
+    return true;
   }
-  if (n + exponent < kSmallestExponent10) return 0;
+  return n + exponent < kSmallestExponent10;
+}
+
+// NearestReal of digits without leading zeros, inside the range, by their
+// first 19 digits; false when that is undecided. When the digits after
+// them are not all zeros, the value lies strictly between these and one
+// more in their last place, and what both round to is its rounding too.
+bool QuickNearest(std::string_view digits, int64_t exponent, long double& value, bool& overflow) {
+  const size_t taken = std::min(digits.size(), kQuickDigits);
+  uint64_t leading = 0;
+  for (char c : digits.substr(0, taken)) leading = leading * 10 + static_cast<uint64_t>(c - '0');
+  const int64_t exponent10 = exponent + static_cast<int64_t>(digits.size() - taken);
+  TQuickResult result = QuickNearestReal(leading, exponent10, value);
+  if (result != TQuickResult::Undecided && digits.find_first_not_of('0', taken) != std::string_view::npos) {
+    long double upper = 0;
+    if (QuickNearestReal(leading + 1, exponent10, upper) != result || upper != value) result = TQuickResult::Undecided;
+  }
+  overflow = result == TQuickResult::Overflow;
+  if (overflow) value = kInfinity;
+  return result != TQuickResult::Undecided;
+}
+
+// NearestReal of digits without leading zeros, inside the range, by the
+// whole exact expansion.
+long double ExactNearest(std::string_view digits, int64_t exponent, bool& overflow) {
+  overflow = false;
   std::string kept(digits.substr(0, kMaxDigits));
   if (digits.size() > kMaxDigits) {
     exponent += static_cast<int64_t>(digits.size() - kMaxDigits);
@@ -196,11 +229,25 @@ long double NearestReal(std::string_view digits, int64_t exponent, bool& overflo
     significand = uint64_t{1} << 63;
     ++scale;
   }
-  if (scale + static_cast<int64_t>(std::bit_width(significand)) - 1 > kMaxExponent) {
+  if (scale + static_cast<int64_t>(std::bit_width(significand)) - 1 > kMaxExponent2) {
     overflow = true;
     return kInfinity;
   }
-  return std::ldexp(static_cast<long double>(significand), static_cast<int>(scale));
+  return RealOf(significand, scale);
+}
+
+}  // namespace
+
+long double NearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
+  long double value = 0;
+  if (OutsideRange(digits, exponent, value, overflow) || QuickNearest(digits, exponent, value, overflow)) return value;
+  return ExactNearest(digits, exponent, overflow);
+}
+
+long double ExactNearestReal(std::string_view digits, int64_t exponent, bool& overflow) {
+  long double value = 0;
+  if (OutsideRange(digits, exponent, value, overflow)) return value;
+  return ExactNearest(digits, exponent, overflow);
 }
 
 bool RoundDigits(std::string& digits, size_t keep) {
@@ -223,16 +270,20 @@ bool RoundDigits(std::string& digits, size_t keep) {
 
 TDecimalDigits RoundedDigits(long double value, int significant) {
   TDecimalDigits result;
-  value = std::fabs(value);
-  if (value == 0) {
+  if (QuickRoundedDigits(value, significant, result)) return result;
+  return ExactRoundedDigits(value, significant);
+}
+
+TDecimalDigits ExactRoundedDigits(long double value, int significant) {
+  TDecimalDigits result;
+  // |value| = significand x 2^exponent2 exactly.
+  const TRealParts parts = PartsOf(value);
+  uint64_t significand = parts.Significand;
+  int64_t exponent2 = parts.Exponent2;
+  if (significand == 0) {
     result.Digits.assign(static_cast<size_t>(significant), '0');
     return result;
   }
-  // value = significand x 2^exponent2 exactly.
-  int binary = 0;
-  const long double fraction = std::frexp(value, &binary);
-  uint64_t significand = static_cast<uint64_t>(std::ldexp(fraction, static_cast<int>(kSignificandBits)));
-  int64_t exponent2 = binary - kSignificandBits;
   const int zeros = std::countr_zero(significand);
   significand >>= zeros;
   exponent2 += zeros;

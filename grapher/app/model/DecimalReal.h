@@ -1,7 +1,9 @@
 // Exact conversions between decimal numbers and 80-bit reals, by integer
 // arithmetic alone: neither the C runtime's locale nor its rounding is
 // consulted (its conversions of 80-bit reals are neither locale-free nor,
-// for every input, correctly rounded).
+// for every input, correctly rounded), nor the x87 precision control.
+// Each works out only the digits or bits it needs (DecimalFast.h), and
+// through the whole exact expansion only what lies too near a tie.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +33,10 @@ TDecimalDigits RoundedDigits(long double value, int significant);
 // first digit: the digits are then "1" and `keep` zeros, one more than
 // asked for, and the caller's exponent of the first digit goes up by one.
 bool RoundDigits(std::string& digits, size_t keep);
+
+// NearestReal and RoundedDigits through the whole exact expansion, big
+// integers over every digit: the slow path, which gives the same results.
+long double ExactNearestReal(std::string_view digits, int64_t exponent, bool& overflow);
+TDecimalDigits ExactRoundedDigits(long double value, int significant);
 
 }  // namespace kx

@@ -16,14 +16,12 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Decimal exponent of the first significant digit of digits "int.frac"
-// scaled by 10^exponent; only its sign matters, so it saturates.
-long LeadingExponent(std::string_view intDigits, std::string_view fracDigits, long exponent) {
-  const size_t firstInt = intDigits.find_first_not_of('0');
-  if (firstInt != std::string_view::npos) return exponent + static_cast<long>(intDigits.size() - firstInt) - 1;
-  const size_t firstFrac = fracDigits.find_first_not_of('0');
-  return exponent - static_cast<long>(firstFrac == std::string_view::npos ? 0 : firstFrac) - 1;
-}
+// An exponent beyond this, even after a text's count of digits is added to
+// it, leaves every value infinite or zero, in 64 bits.
+constexpr int64_t kExponentBound = 1'000'000'000'000'000;
+// The same for an exponent that applies to the first significant digit:
+// what a 64-bit float's text needs.
+constexpr int64_t kLeadingExponentBound = 1'000'000;
 
 // The parts of a number text: an optional sign, digits with at most one
 // ".", at least one digit, and an optional exponent ("E" or "e", optional
@@ -31,8 +29,17 @@ long LeadingExponent(std::string_view intDigits, std::string_view fracDigits, lo
 struct TDecimalParts {
   bool Negative = false;
   std::string_view IntDigits, FracDigits;
-  long Exponent = 0;  // saturated: past a million says all there is to say
+  int64_t Exponent = 0;  // saturated at kExponentBound
 };
+
+// The digits of int and frac together, which with this exponent give the
+// number.
+std::string AllDigits(const TDecimalParts& parts) {
+  return std::string(parts.IntDigits) + std::string(parts.FracDigits);
+}
+int64_t ExponentOfAllDigits(const TDecimalParts& parts) {
+  return parts.Exponent - static_cast<int64_t>(parts.FracDigits.size());
+}
 
 bool SplitDecimal(std::string_view text, TDecimalParts& parts) {
   size_t i = 0;
@@ -60,7 +67,7 @@ bool SplitDecimal(std::string_view text, TDecimalParts& parts) {
     if (expDigits.empty()) return false;
   }
   if (i != n) return false;
-  for (char c : expDigits) parts.Exponent = std::min(parts.Exponent * 10 + (c - '0'), 1000000L);
+  for (char c : expDigits) parts.Exponent = std::min(parts.Exponent * 10 + (c - '0'), kExponentBound);
   if (negativeExponent) parts.Exponent = -parts.Exponent;
   return true;
 }
@@ -77,17 +84,25 @@ std::string_view WithoutBlanks(std::string_view text) {
 bool TryParseDecimal(std::string_view text, double& value, bool& overflow) {
   TDecimalParts parts;
   if (!SplitDecimal(text, parts)) return false;
+  overflow = false;
+  const std::string digits = AllDigits(parts);
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) {
+    value = parts.Negative ? -0.0 : 0.0;
+    return true;
+  }
+  // d.ddd and the exponent of its first digit, saturated only now.
+  const int64_t leading = ExponentOfAllDigits(parts) + static_cast<int64_t>(digits.size() - first) - 1;
   std::string canonical = parts.Negative ? "-" : "";
-  canonical += parts.IntDigits.empty() ? "0" : std::string(parts.IntDigits);
-  if (!parts.FracDigits.empty()) canonical += "." + std::string(parts.FracDigits);
-  canonical += "e" + std::to_string(parts.Exponent);
+  canonical += digits[first];
+  if (first + 1 < digits.size()) canonical += "." + digits.substr(first + 1);
+  canonical += "e" + std::to_string(std::clamp(leading, -kLeadingExponentBound, kLeadingExponentBound));
 
   // The 64-bit conversion of the standard library is exact and locale-free.
   double parsed = 0;
   const auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed);
-  overflow = false;
   if (error == std::errc::result_out_of_range) {
-    overflow = LeadingExponent(parts.IntDigits, parts.FracDigits, parts.Exponent) > 0;
+    overflow = leading > 0;
     parsed = overflow ? std::numeric_limits<double>::max() : 0.0;
     if (parts.Negative) parsed = -parsed;
   } else if (error != std::errc() || end != canonical.data() + canonical.size()) {
@@ -103,9 +118,7 @@ bool TryParseDecimal(std::string_view text, double& value, bool& overflow) {
 bool TryParseDecimal(std::string_view text, long double& value, bool& overflow) {
   TDecimalParts parts;
   if (!SplitDecimal(text, parts)) return false;
-  const std::string digits = std::string(parts.IntDigits) + std::string(parts.FracDigits);
-  long double parsed =
-      NearestReal(digits, int64_t{parts.Exponent} - static_cast<int64_t>(parts.FracDigits.size()), overflow);
+  long double parsed = NearestReal(AllDigits(parts), ExponentOfAllDigits(parts), overflow);
   if (overflow) parsed = std::numeric_limits<long double>::max();
   value = parts.Negative ? -parsed : parsed;
   return true;

@@ -279,6 +279,20 @@ bool TryParseReal(std::string_view text, Real& value) {
 bool TryParseFuncFileReal(std::string_view text, long double& value) { return TryParseReal(text, value); }
 bool TryParseFuncFileReal(std::string_view text, double& value) { return TryParseReal(text, value); }
 
+bool DataTablesFitFile(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D) {
+  // The divided differences are one fewer than the points.
+  auto fit = [](const TFuncList& list, int32_t count) {
+    for (int i = 1; i <= count; ++i) {
+      const TFuncRec& f = list[i];
+      if (f.FuncType != TNKind) continue;
+      if (f.TNCount() > MaxFileValues) return false;
+      if (f.DrawType == kLeastSquares && int64_t{f.BacPT} + 1 > MaxFileValues) return false;
+    }
+    return true;
+  };
+  return fit(list2D, count2D) && fit(list3D, count3D);
+}
+
 std::string WriteFuncListText(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D) {
   std::string out;
   Line(out, "    ..-[ Plotvane v2.11 ]-..");

@@ -21,10 +21,12 @@ constexpr int64_t MaxFuncFileSize = 64 * 1024 * 1024;
 // Line widths a record may have; a file's other widths are brought inside.
 constexpr int32_t MinLineWidth = 1, MaxLineWidth = 5;
 
-// The message for a file that cannot be read as a function list, and for
-// lists whose file would be larger than the reader takes.
+// The message for a file that cannot be read as a function list, for lists
+// whose file would be larger than the reader takes, and for lists holding a
+// data table larger than it takes.
 constexpr const char* BadFuncFileText = "Loi file hoac file dinh dang sai";
 constexpr const char* FuncFileTooLargeText = "Danh sach ham so qua lon, khong luu duoc";
+constexpr const char* DataTableTooLargeText = "Bang so lieu qua 1000000 diem, khong luu duoc";
 
 // A real as the file writes it: 23 characters, a blank for a value that is
 // not negative or "-", one digit, ".", 14 digits, "E", the exponent's sign
@@ -39,6 +41,10 @@ std::string FuncFileReal(long double value);
 // range of its type reads as the type's largest finite value.
 bool TryParseFuncFileReal(std::string_view text, long double& value);
 bool TryParseFuncFileReal(std::string_view text, double& value);
+
+// Whether the reader takes every data record among entries 1..count of the
+// two lists: none has more than MaxFileValues points or coefficients.
+bool DataTablesFitFile(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D);
 
 // The whole file for entries 1..count of the plane and the space list.
 std::string WriteFuncListText(const TFuncList& list2D, int32_t count2D, const TFuncList& list3D, int32_t count3D);

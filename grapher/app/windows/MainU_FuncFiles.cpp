@@ -76,8 +76,12 @@ void TMainForm::btnSaveClick(TObject*) {
   std::string fileName;
   if (!ChooseSaveFile || !ChooseSaveFile(fileName)) return;
   const TFuncModel& model = FuncModel();
-  const std::string text = WriteFuncListText(model.List2D, model.Count2D, model.List3D, model.Count3D);
   // A file the loading would refuse is not written: the old one stays.
+  if (!DataTablesFitFile(model.List2D, model.Count2D, model.List3D, model.Count3D)) {
+    fileMessages_->ShowWarning(DataTableTooLargeText, "Error");
+    return;
+  }
+  const std::string text = WriteFuncListText(model.List2D, model.Count2D, model.List3D, model.Count3D);
   if (static_cast<int64_t>(text.size()) > MaxFuncFileSize) {
     fileMessages_->ShowWarning(FuncFileTooLargeText, "Error");
     return;

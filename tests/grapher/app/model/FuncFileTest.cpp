@@ -481,3 +481,34 @@ TEST(FuncFile, ATableOfManyPointsIsWrittenAsItReadsBack) {
   EXPECT_EQ(records.Section2D.at(0).TyHieu.size(), 24999u);
   EXPECT_EQ(records.Section2D.at(0).TNPoints[24999].X, 24.999L);
 }
+
+TEST(FuncFile, ListsAreSavedOnlyWithTheDataTablesTheReaderTakes) {
+  // The reader's bound holds for saving too: a table of points, and the
+  // coefficients of a fit, of the largest count the reader takes and of one
+  // more.
+  const struct {
+    const char* what;
+    int32_t drawType, degree;
+    int32_t points;
+    bool fits;
+  } cases[] = {
+      {"points at the bound", 0, 0, MaxFileValues, true},
+      {"a broken line beyond it", 1, 0, MaxFileValues + 1, false},
+      {"an interpolation beyond it", 2, 0, MaxFileValues + 1, false},
+      {"coefficients at the bound", 3, MaxFileValues - 1, 2, true},
+      {"coefficients beyond it", 3, MaxFileValues, 2, false},
+      {"the largest degree", 3, std::numeric_limits<int32_t>::max(), 2, false},
+  };
+  for (const auto& c : cases) {
+    Lists l;
+    l.AddFormula(7, {"x*y"});
+    TFuncRec& f = l.AddData(c.drawType, std::vector<TTNPoint>(static_cast<size_t>(c.points)));
+    f.BacPT = c.degree;
+    EXPECT_EQ(DataTablesFitFile(l.list2D, l.count2D, l.list3D, l.count3D), c.fits) << c.what;
+    // Only the entries counted are looked at.
+    EXPECT_TRUE(DataTablesFitFile(l.list2D, 0, l.list3D, l.count3D)) << c.what;
+  }
+  // The reader's side of the bound for coefficients (for points: HostileFilesAreFormatErrors).
+  EXPECT_FALSE(Reads(DataFile("DrawType=3\r\nBacPT=" + std::to_string(MaxFileValues) + "\r\nTNCount=0\r\nHeSo=" +
+                              std::to_string(MaxFileValues + 1) + "\r\n")));
+}
