@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -223,6 +224,53 @@ std::vector<unsigned char> EncodeJpeg(const Picture& picture) {
   std::vector<unsigned char> result(buffer, buffer + size);
   free(buffer);
   return result;
+}
+
+namespace {
+
+// The clipboard, open while the object lives.
+class OpenClipboardScope {
+ public:
+  OpenClipboardScope() : open_(OpenClipboard(nullptr) != FALSE) {}
+  ~OpenClipboardScope() {
+    if (open_) CloseClipboard();
+  }
+  OpenClipboardScope(const OpenClipboardScope&) = delete;
+  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+  bool Open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+struct GlobalFreer {
+  void operator()(void* memory) const { GlobalFree(memory); }
+};
+
+}  // namespace
+
+std::string ClipboardText() {
+  OpenClipboardScope clipboard;
+  if (!clipboard.Open()) return {};
+  HANDLE data = GetClipboardData(CF_TEXT);
+  const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+  if (!text) return {};
+  std::string copy = text;
+  GlobalUnlock(data);
+  return copy;
+}
+
+bool SetClipboardText(const std::string& text) {
+  OpenClipboardScope clipboard;
+  if (!clipboard.Open() || !EmptyClipboard()) return false;
+  std::unique_ptr<void, GlobalFreer> data(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+  char* copy = data ? static_cast<char*>(GlobalLock(data.get())) : nullptr;
+  if (!copy) return false;
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+  GlobalUnlock(data.get());
+  if (!SetClipboardData(CF_TEXT, data.get())) return false;
+  data.release();  // the clipboard owns the memory once it has taken it
+  return true;
 }
 
 namespace {

@@ -78,6 +78,12 @@ bool LoadPng(const std::string& path, Picture& picture);
 // Encodes a picture as a JPEG file image (quality 95) in memory.
 std::vector<unsigned char> EncodeJpeg(const Picture& picture);
 
+// The clipboard's ANSI text, or nothing.
+std::string ClipboardText();
+// Puts `text` on the clipboard as ANSI text, in place of all it held; false on
+// failure.
+bool SetClipboardText(const std::string& text);
+
 // Drives the system's popup menu that `show` opens and tracks in its own
 // modal loop: every 300 ms, once a menu window is visible, `onShown` gets it
 // with the number of its earlier calls; a menu that has not shown after 40

@@ -21,18 +21,6 @@ using namespace dialogtesting;
 
 namespace {
 
-// The clipboard's ANSI text, or nothing.
-std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
-
 // True when the control shows `text` in its own font, black on its fill.
 bool ShowsWhole(TWinControl& control, TFont& font, const std::string& text) {
   return testsupport::ContainsText(testsupport::CaptureWindow(control.Handle()), testsupport::DrawnText(font, text));
@@ -70,7 +58,7 @@ TEST_F(FormulaName, TypedCopiedAndPastedByKeysItStaysWhole) {
     realinput::PressChord(0, VK_END);
     realinput::PressChord(VK_SHIFT, VK_HOME);
     realinput::PressChord(VK_CONTROL, VK_INSERT);
-    EXPECT_EQ(ClipboardText(), name);
+    EXPECT_EQ(testsupport::ClipboardText(), name);
 
     realinput::ClickOn(formula);
     realinput::PressChord(VK_CONTROL, VK_END);

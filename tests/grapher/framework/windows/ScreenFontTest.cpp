@@ -245,28 +245,6 @@ std::string AllLetters() {
   return text;
 }
 
-// The clipboard's ANSI text, or nothing.
-std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
-
-void SetClipboardText(const std::string& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<char*>(GlobalLock(data)));
-  GlobalUnlock(data);
-  SetClipboardData(CF_TEXT, data);
-  CloseClipboard();
-}
-
 class ScreenFontEdits : public ScreenFont {
  protected:
   void SetUp() override {
@@ -401,19 +379,19 @@ TEST_F(ScreenFontEdits, TheClipboardCarriesTheLetterAsTcvn3) {
       edit->SetText(copied);
       edit->SelectAll();
       commands.copy(*edit);
-      EXPECT_EQ(ClipboardText(), copied);
+      EXPECT_EQ(testsupport::ClipboardText(), copied);
       EXPECT_EQ(edit->Text(), copied);
 
-      SetClipboardText(pasted);
+      ASSERT_TRUE(testsupport::SetClipboardText(pasted));
       edit->SelectAll();
       commands.paste(*edit);
       EXPECT_EQ(edit->Text(), pasted);
       EXPECT_TRUE(Shows(*edit, pasted));
 
-      SetClipboardText("");
+      ASSERT_TRUE(testsupport::SetClipboardText(""));
       edit->SelectAll();
       commands.cut(*edit);
-      EXPECT_EQ(ClipboardText(), pasted);
+      EXPECT_EQ(testsupport::ClipboardText(), pasted);
       EXPECT_EQ(edit->Text(), "");
       delete edit;
     }
@@ -448,9 +426,9 @@ TEST_F(ScreenFontEdits, PasswordAndReadOnlyEditsKeepWhatTheyMust) {
     edit->SetReadOnly(!c.password);
     edit->SetText(word);
     edit->SelectAll();
-    SetClipboardText(kept);
+    ASSERT_TRUE(testsupport::SetClipboardText(kept));
     c.action(*edit);
-    EXPECT_EQ(ClipboardText(), c.clipboard);
+    EXPECT_EQ(testsupport::ClipboardText(), c.clipboard);
     EXPECT_EQ(edit->Text(), c.text);
     delete edit;
   }
