@@ -144,14 +144,23 @@ bool App::DoEvents() {
 void App::Quit() { PostQuitMessage(0); }
 
 void App::HandleException() noexcept {
-  // The program does not end under the box while it tells the error.
-  ++errorBoxes_;
+  std::wstring text = L"Unexpected error";
   try {
     throw;
   } catch (const std::exception& e) {
-    MessageBoxW(nullptr, Utf16FromUtf8(e.what()).c_str(), L"Tessaro", MB_OK | MB_ICONERROR);
+    text = Utf16FromUtf8(e.what());
   } catch (...) {
-    MessageBoxW(nullptr, L"Unexpected error", L"Tessaro", MB_OK | MB_ICONERROR);
+  }
+  TellError([&text] { MessageBoxW(nullptr, text.c_str(), L"Tessaro", MB_OK | MB_ICONERROR); });
+}
+
+void App::TellError(const std::function<void()>& tell) {
+  ++errorBoxes_;
+  try {
+    tell();
+  } catch (...) {
+    --errorBoxes_;
+    throw;
   }
   --errorBoxes_;
 }

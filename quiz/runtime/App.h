@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace tq {
@@ -39,6 +40,9 @@ class App {
   // Shows what an exception that reached a window procedure says. Window
   // procedures, hooks and timer callbacks call it from their catch blocks.
   void HandleException() noexcept;
+  // Runs `tell`, which shows a box about an error: while it is up, the
+  // program does not end, though no screen is loaded.
+  void TellError(const std::function<void()>& tell);
 
   // Loaded screens; the program ends when the last one unloads and no
   // handler has shown another by the time the loop looks again.

@@ -53,7 +53,7 @@ void Control::Make(Form& form, const wchar_t* cls, const std::wstring& text, DWO
                          PixelsFromTwipsY(top), PixelsFromTwipsX(width), PixelsFromTwipsY(height), form.Hwnd(),
                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(form.NextControlId())), App::Get().Instance(),
                          nullptr);
-  if (!wnd_) throw std::runtime_error("cannot make a control");
+  if (!wnd_) throw WindowError("cannot make a control");
   SendMessageW(wnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
   form.Attach(this);
 }

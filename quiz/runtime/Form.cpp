@@ -68,7 +68,7 @@ void Form::Load() {
   HWND wnd = CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, caption_.c_str(),
                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, left, top,
                              width, height, nullptr, nullptr, App::Get().Instance(), nullptr);
-  if (!wnd) throw std::runtime_error("cannot make a window");
+  if (!wnd) throw WindowError("cannot make a window");
   wnd_ = wnd;
   SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace tq {
 
 class Control;
 class Timer;
+
+// The system would not make a screen's or a control's window: a desktop
+// that takes no windows for a while.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // 1440 twips to an inch.
 int TwipsPerPixelX();

@@ -21,19 +21,19 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace kx;
   RegisterControlClasses();
-  Application->Initialize();
-
   const std::string font = ScreenFontPath();
-  const DWORD attributes = GetFileAttributesA(font.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    MessageBoxA(nullptr, "Khong tim thay file Kurvex.fon", "Thong bao", MB_OK | MB_ICONWARNING);
-  } else {
-    AddFontResourceA(font.c_str());
-  }
-  Application->SetTitle("Plotvane");
-
+  bool fontAdded = false;
   int exitCode = 0;
   try {
+    Application->Initialize();
+    const DWORD attributes = GetFileAttributesA(font.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      MessageBoxA(nullptr, "Khong tim thay file Kurvex.fon", "Thong bao", MB_OK | MB_ICONWARNING);
+    } else {
+      fontAdded = AddFontResourceA(font.c_str()) > 0;
+    }
+    Application->SetTitle("Plotvane");
+
     // The windows in their fixed order; the first is the main window.
     MainForm = Application->CreateForm<TMainForm>();
     SelFTypeForm = Application->CreateForm<TSelFTypeForm>();
@@ -48,11 +48,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TNForm = Application->CreateForm<TTNForm>();
     if (CmdLine().CmdLineLoad) MainForm->LoadFuncFile(CmdLine().FileName);
     Application->Run();
+  } catch (const EWindowCreateError&) {
+    // The desktop takes no window for now. While it takes none the box does
+    // not show either, and the program ends all the same.
+    MessageBoxA(nullptr, "Khong tao duoc cua so chuong trinh", "Thong bao", MB_OK | MB_ICONWARNING);
+    exitCode = 1;
   } catch (...) {
-    // A window that cannot be built ends the program with its message.
+    // Any other failure of the start-up ends the program with its message.
     Application->HandleException(std::current_exception());
     exitCode = 1;
   }
+  // A main window that was never made cannot give the font back.
+  if (fontAdded && !MainForm) RemoveFontResourceA(font.c_str());
   // The forms go with the application; the main form's destruction gives the
   // font back.
   Application->DestroyComponents();

@@ -22,6 +22,13 @@ class TWinControl;
 class TPopupMenu;
 class TBasicAction;
 
+// The system would not make a window: a desktop that takes no windows for a
+// while, or a window class whose creation fails.
+class EWindowCreateError : public EOutOfResources {
+ public:
+  using EOutOfResources::EOutOfResources;
+};
+
 // A window message as the control's message procedure sees it.
 struct TMessage {
   UINT Msg = 0;

@@ -88,16 +88,23 @@ void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
   CreateWindowHandle(params);
-  if (!wnd_) throw EOutOfResources("Error creating window of " + ClassName());
-  if (params.Style & WS_CHILD) StackAmongSiblings();
-  if (!(params.Style & WS_CHILD) || IsZoomed(wnd_)) {
-    RECT r;
-    GetWindowRect(wnd_, &r);
-    UpdateBoundsRect(r);
+  if (!wnd_) throw EWindowCreateError("Error creating window of " + ClassName());
+  try {
+    if (params.Style & WS_CHILD) StackAmongSiblings();
+    if (!(params.Style & WS_CHILD) || IsZoomed(wnd_)) {
+      RECT r;
+      GetWindowRect(wnd_, &r);
+      UpdateBoundsRect(r);
+    }
+    SendMessageA(wnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+    CreateChildHandles();
+    Realign();
+  } catch (...) {
+    // All or nothing: a window without some of its children would never get
+    // them, since the children are made with their parent's window.
+    DestroyWnd();
+    throw;
   }
-  SendMessageA(wnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
-  CreateChildHandles();
-  Realign();
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& params) {

@@ -48,7 +48,9 @@ TCustomForm::~TCustomForm() {
   auto& forms = Screen->forms_;
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
   if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
-  if (Application->MainForm() == this) Application->Terminate();
+  // The program ends with its main form; one whose creation failed never was
+  // the program's.
+  if (created_ && Application->MainForm() == this) Application->Terminate();
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -60,6 +62,16 @@ void TCustomForm::BeforeDestruction() {
 void TCustomForm::AfterConstruction() {
   created_ = true;
   OnCreate(this);
+}
+
+void TCustomForm::CompleteCreation() {
+  try {
+    AfterConstruction();
+  } catch (...) {
+    created_ = false;
+    delete this;
+    throw;
+  }
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -99,14 +111,23 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   if (!Enabled()) params.Style |= WS_DISABLED;
   if (formStyle_ == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
   // Forms belong to the application window: it stands for the program.
-  if (!Application->Handle()) Application->Initialize();
+  // Measuring a form without a window asks for these parameters too: the
+  // application window is made with the form's own (CreateWnd).
   params.WndParent = Application->Handle();
   if (formStyle_ == fsMDIChild) MDIChildParams(params);
 }
 
 void TCustomForm::CreateWnd() {
+  if (!Application->Handle()) Application->Initialize();
   TWinControl::CreateWnd();
-  if (formStyle_ == fsMDIForm && !clientWnd_) CreateMDIClient();
+  if (formStyle_ == fsMDIForm && !clientWnd_) {
+    try {
+      CreateMDIClient();
+    } catch (...) {
+      DestroyWnd();
+      throw;
+    }
+  }
   if (windowState_ == wsMaximized && Visible()) ShowWindow(Handle(), SW_MAXIMIZE);
 }
 
@@ -219,7 +240,13 @@ void TCustomForm::SetVisible(bool visible) {
       ApplyPosition();
     }
     TControl::SetVisible(true);
-    HandleNeeded();
+    try {
+      HandleNeeded();
+    } catch (...) {
+      // Not shown: showing it again tries anew.
+      TControl::SetVisible(false);
+      throw;
+    }
     OnShow(this);
     ShowWindow(Handle(), windowState_ == wsMaximized   ? SW_SHOWMAXIMIZED
                          : windowState_ == wsMinimized ? SW_SHOWMINIMIZED

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Lists.h"
@@ -52,15 +53,20 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
 
-  // Makes a form of class T and runs its creation (OnCreate).
-  template <class T>
-  static T* Create(TComponent* owner) {
-    T* form = new T(owner);
-    form->AfterConstruction();
+  // Makes a form of class T (constructed from the owner and `args`) and runs
+  // its creation (OnCreate).
+  template <class T, class... Args>
+  static T* Create(TComponent* owner, Args&&... args) {
+    T* form = new T(owner, std::forward<Args>(args)...);
+    form->CompleteCreation();
     return form;
   }
   // Runs OnCreate; called once right after construction.
   virtual void AfterConstruction();
+  // Runs AfterConstruction. A form whose creation fails (a window the system
+  // refuses) is freed, without OnDestroy as when its constructor fails, and
+  // the error goes on to the caller.
+  void CompleteCreation();
   // Raises OnDestroy once, while the whole form still exists: its owner calls
   // it before freeing the form, as does Release; a form deleted directly
   // raises it from its destructor, after the derived parts are gone.
@@ -190,7 +196,8 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* owner);
   ~TApplication() override;
 
-  // Creates the application window.
+  // Creates the application window; raises EWindowCreateError when the
+  // system refuses it.
   void Initialize();
   HWND Handle() const { return wnd_; }
   const std::string& Title() const { return title_; }
@@ -198,11 +205,11 @@ class TApplication : public TComponent {
 
   TCustomForm* MainForm() const { return mainForm_; }
   // Creates a form owned by the application; the first becomes the main form.
-  template <class T>
-  T* CreateForm() {
-    T* form = new T(this);
-    if (!mainForm_) mainForm_ = form;
-    form->AfterConstruction();
+  // A form that cannot be made is freed and the error goes on to the caller.
+  template <class T, class... Args>
+  T* CreateForm(Args&&... args) {
+    T* form = new T(this, std::forward<Args>(args)...);
+    CompleteCreation(form);
     return form;
   }
   // Shows the main form and runs the message loop until it closes.
@@ -239,6 +246,7 @@ class TApplication : public TComponent {
 
  private:
   static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  void CompleteCreation(TCustomForm* form);
   bool ProcessMessage(MSG& msg);
   bool IsKeyMsg(MSG& msg);
   void Idle();

@@ -121,6 +121,7 @@ void TApplication::Initialize() {
   wnd_ =
       CreateWindowExA(0, kClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                       x, y, 0, 0, nullptr, nullptr, cls.hInstance, nullptr);
+  if (!wnd_) throw EWindowCreateError("Error creating window of " + ClassName());
   SetWindowLongPtrA(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   ShowWindow(wnd_, SW_SHOWNOACTIVATE);
 }
@@ -159,6 +160,18 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
       break;
   }
   return DefWindowProcA(wnd, msg, wp, lp);
+}
+
+void TApplication::CompleteCreation(TCustomForm* form) {
+  // The main form is the main form already while its OnCreate runs.
+  const bool main = !mainForm_;
+  if (main) mainForm_ = form;
+  try {
+    form->CompleteCreation();
+  } catch (...) {
+    if (main) mainForm_ = nullptr;
+    throw;
+  }
 }
 
 void TApplication::ActivateTopForm() {

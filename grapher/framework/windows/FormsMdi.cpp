@@ -31,7 +31,7 @@ void TCustomForm::CreateMDIClient() {
       CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
                       WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL, r.left,
                       r.top, r.right - r.left, r.bottom - r.top, Handle(), nullptr, GetModuleHandleA(nullptr), &ccs);
-  if (!clientWnd_) throw EOutOfResources("Error creating the MDI client of " + ClassName());
+  if (!clientWnd_) throw EWindowCreateError("Error creating the MDI client of " + ClassName());
   // Below the frame's own controls, which lie over it as over any form.
   SetWindowPos(clientWnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Realign();

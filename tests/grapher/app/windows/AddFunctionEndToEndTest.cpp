@@ -3,6 +3,7 @@
 // "Đồng ý", and the curve in the picture the capture button saves; measured
 // points sorted and fitted in the data dialog, and a circle from the
 // chooser's template, each in its saved picture.
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -166,9 +167,10 @@ TEST_F(AddFunction, CircleTemplateFromTheChooser) {
 namespace {
 
 // A message box of this process with that caption, once it shows; nullptr
-// after ten seconds without one.
-HWND WaitForMessageBox(const char* caption) {
-  for (int tries = 0; tries < 400; ++tries) {
+// when the call that would show it has returned without one. On a loaded
+// machine a box may take long to show, and once shown it waits for an answer.
+HWND WaitForMessageBox(const char* caption, const std::atomic<bool>& returned) {
+  while (!returned) {
     HWND box = FindWindowA("#32770", caption);
     DWORD pid = 0;
     if (box) GetWindowThreadProcessId(box, &pid);
@@ -206,8 +208,9 @@ TEST_F(AddFunction, ADataRecordKeptAsNewInAFullListStaysInItsDialog) {
     Named<TkvEdit>(*TNForm, "edFuncName").SetText("Nhiet do buoi chieu");
     Named<TValueListEditor>(*TNForm, "TNVal").Strings()->Add("3=13");
     dialogtesting::Click(Named<TkvCheckBox>(*TNForm, "cbNewF"));
+    std::atomic<bool> clicked{false};
     std::thread answer([&] {
-      HWND box = WaitForMessageBox("Thong bao");
+      HWND box = WaitForMessageBox("Thong bao", clicked);
       if (!box) return;
       Sleep(500);  // painted
       char text[256] = {};
@@ -217,6 +220,7 @@ TEST_F(AddFunction, ADataRecordKeptAsNewInAFullListStaysInItsDialog) {
       PostMessageA(box, WM_COMMAND, IDOK, 0);
     });
     dialogtesting::Click(Named<TkvButton>(*TNForm, "btnOK"));
+    clicked = true;
     answer.join();
     EXPECT_EQ(TNForm->ModalResult(), mrNone);
     EXPECT_EQ(Named<TkvEdit>(*TNForm, "edFuncName").Text(), "Nhiet do buoi chieu");

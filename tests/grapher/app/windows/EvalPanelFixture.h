@@ -16,7 +16,8 @@ class EvalPanelWindow : public MainWindow {
     kx::EvalForm = kx::TCustomForm::Create<kx::TEvalForm>(nullptr);
   }
   void TearDown() override {
-    form_->UseSearchHost(nullptr);
+    // Also after a set-up that could not make the main window.
+    if (form_) form_->UseSearchHost(nullptr);
     delete kx::EvalForm;
     kx::EvalForm = nullptr;
     MainWindow::TearDown();

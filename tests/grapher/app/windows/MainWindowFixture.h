@@ -24,23 +24,40 @@ inline void ClearModel() {
   m.SetCurrentList(true);
 }
 
+// An exception that reaches the application's handler fails the test: the
+// handler's message box would wait for a click that no one gives.
+inline void FailOnHandledExceptions() {
+  kx::Application->OnException = kx::TExceptionEvent(
+      [](kx::TObject*, const std::exception& e) { ADD_FAILURE() << "the application's handler got: " << e.what(); });
+}
+
 class MainWindow : public testing::Test {
  protected:
   static void SetUpTestSuite() { kx::RegisterControlClasses(); }
 
   void SetUp() override {
-    // Each window gives the screen font back when it goes.
-    AddFontResourceA(testsupport::ProgramPath("kurvex.fon").c_str());
+    FailOnHandledExceptions();
+    // Each window gives the screen font back when it goes; a window that
+    // could not be made leaves it to the fixture.
+    const std::string font = testsupport::ProgramPath("kurvex.fon");
+    AddFontResourceA(font.c_str());
     ClearModel();
     kx::ViewState() = kx::TViewState();
-    form_ = kx::TCustomForm::Create<kx::TMainForm>(nullptr);
+    try {
+      form_ = kx::TCustomForm::Create<kx::TMainForm>(nullptr);
+    } catch (...) {
+      RemoveFontResourceA(font.c_str());
+      throw;
+    }
     kx::MainForm = form_;
   }
   void TearDown() override {
     delete form_;
+    form_ = nullptr;
     kx::MainForm = nullptr;
     ClearModel();
     Drain();
+    kx::Application->OnException = kx::TExceptionEvent();
   }
 
   template <class T>

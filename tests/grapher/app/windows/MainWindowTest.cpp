@@ -7,6 +7,7 @@
 #include <dlgs.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -397,9 +398,12 @@ TEST_F(MainWindow, TheEmptyWindowOnScreen) {
 TEST_F(MainWindow, TheSaveDialogAddsTheExtensionOnceAndStaysOffTheRecentList) {
   ShowWindow();
   EXPECT_TRUE(Find<kx::TSaveDialog>("SaveFuncFileDlg")->Options().Contains(kx::ofDontAddToRecent));
-  // The teacher types a name without an extension and presses Save.
-  std::thread answer([] {
-    for (int tries = 0; tries < 400; ++tries) {
+  // The teacher types a name without an extension and presses Save. The
+  // dialog is answered until the call returns: on a loaded machine it may
+  // take long to show, and while it shows it waits for this answer.
+  std::atomic<bool> returned{false};
+  std::thread answer([&returned] {
+    while (!returned) {
       HWND box = FindWindowA("#32770", "Luu file text chua danh sach ham so");
       DWORD pid = 0;
       if (box) GetWindowThreadProcessId(box, &pid);
@@ -407,13 +411,14 @@ TEST_F(MainWindow, TheSaveDialogAddsTheExtensionOnceAndStaysOffTheRecentList) {
         // The name box: the Explorer dialog's combo box, or the older edit.
         if (!SetDlgItemTextA(box, cmb13, "bang_do_am")) SetDlgItemTextA(box, edt1, "bang_do_am");
         PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return;
+        Sleep(500);  // time to close before the next answer
       }
       Sleep(25);
     }
   });
   std::string name;
   const bool chosen = form_->ChooseSaveFile(name);
+  returned = true;
   answer.join();
   ASSERT_TRUE(chosen);
   // In the system's form, without a dot (Wine forgives one, not every system does).

@@ -21,6 +21,7 @@
 #include "app/windows/ThNghiemU.h"
 #include "framework/windows/ControlClasses.h"
 #include "framework/windows/Forms.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 namespace screenlooks {
@@ -31,6 +32,7 @@ using namespace kx;
 class TenWindows : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    mainwindow::FailOnHandledExceptions();
     RegisterControlClasses();
     fontAdded_ = AddFontResourceA(testsupport::ProgramPath("kurvex.fon").c_str()) > 0;
     MainForm = TCustomForm::Create<TMainForm>(nullptr);
@@ -50,6 +52,7 @@ class TenWindows : public testing::Test {
     frmHamMau = nullptr, CapForm = nullptr, EvalForm = nullptr, OrdConfig = nullptr, TNForm = nullptr;
     Application->ProcessMessages();
     if (fontAdded_) RemoveFontResourceA(testsupport::ProgramPath("kurvex.fon").c_str());
+    Application->OnException = TExceptionEvent();
   }
   void SetUp() override { ASSERT_TRUE(fontAdded_); }
 

@@ -1,0 +1,13 @@
+// Kurvex's own start-up (its WinMain, built in) with the windows refused
+// that KX_REFUSE_WINDOWS names: what the program does when the desktop takes
+// no window, or refuses one of its windows.
+#include <windows.h>
+
+#include "RefusedWindows.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+
+int main() {
+  const auto refused = testsupport::RefusedWindows::FromEnvironment(L"KX_REFUSE_WINDOWS");
+  return WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWDEFAULT);
+}
