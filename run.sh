@@ -31,7 +31,9 @@ if [ ! -f build/CMakeCache.txt ]; then
   kx_step run.sh "configuring the build (and building the libraries)" \
     cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake
 fi
-kx_step run.sh "building ${exe%.exe}" cmake --build build -j "$(nproc)" --target "${exe%.exe}"
+# The desktop holder (tools/DesktopHolder.cpp) makes the emulated machine's
+# desktop before the program starts.
+kx_step run.sh "building ${exe%.exe}" cmake --build build -j "$(nproc)" --target "${exe%.exe}" desktop-holder
 
 if [ $kx_runner = vm ]; then
   vm_image_wait run.sh

@@ -51,13 +51,26 @@ else
     # goes with the private display: a server left on a dead display would
     # hold up the next run.
     wineserver --persistent 2>/dev/null || true
-    trap 'wineserver --kill 2>/dev/null; kill $xvfb_pid 2>/dev/null' EXIT
   else
     ensure_wine_prefix
   fi
+  holder_log=$(mktemp)
+  end_session() {
+    kill "${holder_pid:-}" 2>/dev/null
+    rm -f "$holder_log"
+    if [ -n "${xvfb_pid:-}" ]; then
+      wineserver --kill 2>/dev/null
+      kill "$xvfb_pid" 2>/dev/null
+    fi
+    return 0
+  }
+  trap end_session EXIT
   # Start the Wine session (services, desktop) once, before the test
-  # programs start side by side.
+  # programs start side by side, and hold the desktop open until the run
+  # ends.
   wine cmd /c exit >/dev/null 2>&1
+  hold_desktop build/tools/desktop-holder.exe "$holder_log" ||
+    echo "test.sh: the desktop took no window: $(cat "$holder_log")" >&2
 fi
 
 # ctest's report goes through a file so that the run can close with its

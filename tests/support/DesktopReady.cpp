@@ -1,8 +1,9 @@
-// Linked into the test programs that open windows. Right after
-// the emulated machine boots, under load, Wine's desktop may not take windows
-// for a while, and it may close while no process has a window on it: every
-// window made then fails. Before the first test, try once a second until a
-// window can be made (at most four minutes), and keep that window to the end.
+// Linked into the test programs that open windows. The test scripts hold
+// each display's desktop open for the whole run (DesktopHolder.cpp), so a
+// window can be made at once; when none can, every test of the program would
+// fail one by one, each after its own waits. Before the first test, try for
+// ten seconds, then fail the program at once with the reason; the window
+// made is kept to the end.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,12 +13,16 @@ namespace {
 class DesktopReady : public testing::Environment {
  public:
   void SetUp() override {
-    for (int attempt = 0; attempt < 240 && !window_; ++attempt) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 10 && !window_; ++attempt) {
       window_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-      // Each failed attempt may start Wine's desktop anew: not more often than this.
-      if (!window_) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
+      if (!window_) {
+        error = GetLastError();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
+      }
     }
-    if (!window_) ADD_FAILURE() << "no window on the desktop at the start: error " << GetLastError();
+    // A fatal failure here skips every test of the program.
+    if (!window_) GTEST_FAIL() << "no window on the desktop at the start: error " << error << "; no test runs";
   }
   void TearDown() override {
     if (window_) DestroyWindow(window_);
