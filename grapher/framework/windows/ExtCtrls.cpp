@@ -23,16 +23,20 @@ LRESULT CALLBACK TimerWindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, msg, wp, lp);
 }
 
+// Made on first use, and again on a later use while the system refused it:
+// a timer set without its window would never reach its handler.
 HWND TimerWindow() {
-  static HWND wnd = [] {
-    static const char kClass[] = "KxTimerWindow";
+  static const char kClass[] = "KxTimerWindow";
+  static const bool registered = [] {
     WNDCLASSA cls{};
     cls.lpfnWndProc = &TimerWindowProc;
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = kClass;
-    RegisterClassA(&cls);
-    return CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return RegisterClassA(&cls) != 0;
   }();
+  static HWND wnd = nullptr;
+  if (!wnd && registered)
+    wnd = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
   return wnd;
 }
 
@@ -73,7 +77,8 @@ void TTimer::StopTimer() {
 void TTimer::UpdateTimer() {
   StopTimer();
   if (enabled_ && interval_ > 0 && !IsLoading()) {
-    if (!SetTimer(TimerWindow(), reinterpret_cast<UINT_PTR>(this), interval_, nullptr))
+    const HWND window = TimerWindow();
+    if (!window || !SetTimer(window, reinterpret_cast<UINT_PTR>(this), interval_, nullptr))
       throw EOutOfResources("Not enough timers available");
     RunningTimers().insert(this);
     running_ = true;

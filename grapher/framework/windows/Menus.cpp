@@ -26,16 +26,19 @@ LRESULT CALLBACK MenuWindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return handled ? result : DefWindowProcA(w, msg, wp, lp);
 }
 
+// Made on first use, and again on a later use while the system refused it.
 HWND MenuWindow() {
-  static HWND wnd = [] {
-    static const char kClass[] = "KxMenuWindow";
+  static const char kClass[] = "KxMenuWindow";
+  static const bool registered = [] {
     WNDCLASSA cls{};
     cls.lpfnWndProc = &MenuWindowProc;
     cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = kClass;
-    RegisterClassA(&cls);
-    return CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return RegisterClassA(&cls) != 0;
   }();
+  static HWND wnd = nullptr;
+  if (!wnd && registered)
+    wnd = CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   return wnd;
 }
 

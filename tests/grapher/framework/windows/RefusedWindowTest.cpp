@@ -9,6 +9,7 @@
 #include "framework/windows/Forms.h"
 #include "framework/windows/StdCtrls.h"
 #include "RefusedWindows.h"
+#include "TestSupport.h"
 
 using namespace kx;
 using testsupport::RefusedWindows;
@@ -170,4 +171,21 @@ TEST(RefusedWindow, AMainFormThatCannotBeMadeLeavesTheApplicationWithoutOne) {
   // Nor does the program end with it.
   Application->ProcessMessages();
   EXPECT_FALSE(Application->Terminated());
+}
+
+// The hidden window that timers tick on is made when first needed; one
+// refused then is made on a later use, and a timer started without it says
+// so instead of never ticking.
+TEST(RefusedWindow, ATimerWhoseWindowWasRefusedSaysSoAndTicksOnceWindowsCome) {
+  TTimer timer(nullptr);
+  int ticks = 0;
+  timer.OnTimer = TNotifyEvent([&](TObject*) { ++ticks; });
+  timer.SetInterval(20);
+  {
+    RefusedWindows refused(RefusedWindows::Every());
+    ASSERT_TRUE(refused.Installed());
+    EXPECT_THROW(timer.SetEnabled(true), EOutOfResources);
+  }
+  timer.SetEnabled(true);
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return ticks > 0; }, 60000));
 }
