@@ -47,7 +47,9 @@ std::string TextOf(HWND wnd) {
 }
 
 // Answers the dialogs that open while it lives, one `answer` per dialog in
-// order; each gets the dialog window.
+// order; each gets the dialog window. It waits as long as it lives: on a
+// loaded machine a dialog may take long to show, and once shown it waits for
+// its answer.
 class DialogDriver {
  public:
   explicit DialogDriver(std::vector<std::function<void(HWND)>> answers)
@@ -60,8 +62,7 @@ class DialogDriver {
 
  private:
   void Run() {
-    const DWORD start = GetTickCount();
-    while (!stop_ && answered_ < static_cast<int>(answers_.size()) && GetTickCount() - start < 30000) {
+    while (!stop_ && answered_ < static_cast<int>(answers_.size())) {
       Found found;
       EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&found));
       if (found.dialog && found.dialog != last_) {

@@ -527,10 +527,10 @@ TEST_F(FormFixture, ExceptionsInHandlersGoToTheApplication) {
 
   // Without a handler the message is shown in a box, and the program goes on.
   Application->SetTitle("Controls test app");
-  std::atomic<bool> closed{false};
+  std::atomic<bool> closed{false}, clicked{false};
   std::string shown;
   std::thread closer([&] {
-    if (HWND box = WaitForOwnDialog("Controls test app", 10000)) {
+    if (HWND box = WaitForOwnDialog("Controls test app", clicked)) {
       char text[256] = {};
       GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
       shown = text;
@@ -540,6 +540,7 @@ TEST_F(FormFixture, ExceptionsInHandlersGoToTheApplication) {
   });
   SendMouse(panel->Handle(), WM_LBUTTONDOWN, 3, 3, MK_LBUTTON);
   SendMouse(panel->Handle(), WM_LBUTTONUP, 3, 3);
+  clicked = true;
   closer.join();
   EXPECT_TRUE(closed);
   EXPECT_EQ(shown, "'abc' is not a valid number.");

@@ -176,11 +176,14 @@ TEST_F(Behaviour, CommonDialogsAndTheMessageBox) {
 
   form_->Show();
   Settle();
-  // A helper presses a button of the first dialog that carries the title.
-  auto answer = [](const char* title, int button) {
-    return std::thread([title, button] {
+  // A helper presses a button of the first dialog that carries the title,
+  // until the call that shows it has returned.
+  std::atomic<bool> returned{false};
+  auto answer = [&returned](const char* title, int button) {
+    returned = false;
+    return std::thread([title, button, &returned] {
       // Only this process's dialog: other programs may show the same title.
-      if (HWND box = WaitForOwnDialog(title, 10000)) PostMessageA(box, WM_COMMAND, button, 0);
+      if (HWND box = WaitForOwnDialog(title, returned)) PostMessageA(box, WM_COMMAND, button, 0);
     });
   };
   TOpenDialog open(form_);
@@ -188,11 +191,13 @@ TEST_F(Behaviour, CommonDialogsAndTheMessageBox) {
   open.SetFilter("Function List (*.fls)|*.fls");
   std::thread cancel = answer("Open function list", IDCANCEL);
   EXPECT_FALSE(open.Execute());
+  returned = true;
   cancel.join();
 
   std::thread yes = answer("Thong bao", IDYES);
   EXPECT_EQ(ShowMessageBox(form_, "Chuong trinh chi cho phep toi da 20 ham so", "Thong bao", MB_YESNO | MB_ICONWARNING),
             IDYES);
+  returned = true;
   yes.join();
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 namespace owndialog {
@@ -28,9 +29,12 @@ inline BOOL CALLBACK Match(HWND wnd, LPARAM param) {
 
 }  // namespace owndialog
 
-inline HWND WaitForOwnDialog(const std::string& title, DWORD timeoutMs) {
+// Waits for the dialog until the call that shows it has returned (then
+// nullptr): on a loaded machine a box may take long to show, and once shown
+// it waits for the helper's answer.
+inline HWND WaitForOwnDialog(const std::string& title, const std::atomic<bool>& returned) {
   owndialog::Search search{&title, nullptr};
-  for (DWORD waited = 0; waited < timeoutMs && !search.found; waited += 25) {
+  while (!returned && !search.found) {
     EnumWindows(&owndialog::Match, reinterpret_cast<LPARAM>(&search));
     if (!search.found) Sleep(25);
   }
