@@ -188,7 +188,7 @@ TFileStream::~TFileStream() {
 namespace {
 // What failed, the file, and the system's reason for the last error.
 std::string FailedSave(const char* what, const std::string& fileName) {
-  const std::string reason = SysErrorMessage(GetLastError());
+  const std::string reason = SysErrorMessage(GetLastError(), fileName);
   return what + fileName + (reason.empty() ? "" : ".\r\n" + reason);
 }
 }  // namespace
