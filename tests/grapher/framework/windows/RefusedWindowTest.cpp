@@ -178,6 +178,7 @@ TEST(RefusedWindow, AMainFormThatCannotBeMadeLeavesTheApplicationWithoutOne) {
 // so instead of never ticking.
 TEST(RefusedWindow, ATimerWhoseWindowWasRefusedSaysSoAndTicksOnceWindowsCome) {
   TTimer timer(nullptr);
+  timer.SetEnabled(false);  // a new timer is enabled: it starts once refused
   int ticks = 0;
   timer.OnTimer = TNotifyEvent([&](TObject*) { ++ticks; });
   timer.SetInterval(20);
