@@ -28,11 +28,15 @@ bool IsDark(unsigned c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0
 bool IsLight(unsigned c) { return ((c >> 16) & 0xFF) >= 160 && ((c >> 8) & 0xFF) >= 160 && (c & 0xFF) >= 160; }
 
 // The close button's square once the button is on the screen: a freshly
-// shown window may not have reached the screen yet, which reads as black, or
-// show its title bar before the buttons on it.
+// shown window may not have reached the screen yet, which reads as black,
+// show its title bar before the buttons on it, or (inactive, on a loaded
+// machine) show the light end of its title bar's gradient there. The button
+// is there once its light face fills over a third of the square and its
+// glyph has dark pixels on it.
 Picture CloseButtonSquare(HWND window) {
   Picture square;
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  const DWORD start = GetTickCount();
+  do {
     Picture picture = CaptureWindow(window);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
@@ -41,9 +45,10 @@ Picture CloseButtonSquare(HWND window) {
                       border + GetSystemMetrics(SM_CYSIZE)};
     square = Crop(picture, button);
     const auto light = std::count_if(square.pixels.begin(), square.pixels.end(), IsLight);
-    if (light * 3 > static_cast<long>(square.pixels.size())) break;
+    const auto dark = std::count_if(square.pixels.begin(), square.pixels.end(), IsDark);
+    if (light * 3 > static_cast<long>(square.pixels.size()) && dark > 0) break;
     Sleep(100);
-  }
+  } while (GetTickCount() - start < kProgramStartTimeoutMs);
   return square;
 }
 
