@@ -105,7 +105,8 @@ void TMainForm::LoadFuncFile(const std::string& fileName) {
   TReadFile file(fileName);
   int64_t size = 0;
   if (!file.Opened() || !file.Size(size)) {
-    fileMessages_->ShowWarning("Khong mo duoc file " + fileName + "\r\n" + SysErrorMessage(GetLastError(), fileName), "Error");
+    fileMessages_->ShowWarning("Khong mo duoc file " + fileName + "\r\n" + SysErrorMessage(GetLastError(), fileName),
+                               "Error");
     return;
   }
   // Anything larger is no list of 40 functions.
@@ -115,7 +116,8 @@ void TMainForm::LoadFuncFile(const std::string& fileName) {
   }
   std::string bytes(static_cast<size_t>(size), '\0');
   if (!file.ReadAll(bytes)) {
-    fileMessages_->ShowWarning("Khong doc duoc file " + fileName + "\r\n" + SysErrorMessage(GetLastError(), fileName), "Error");
+    fileMessages_->ShowWarning("Khong doc duoc file " + fileName + "\r\n" + SysErrorMessage(GetLastError(), fileName),
+                               "Error");
     return;
   }
   driver_->LoadFuncList(bytes);

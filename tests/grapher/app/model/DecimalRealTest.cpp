@@ -351,7 +351,8 @@ TEST(DecimalReal, QuickReadingIsTheExactOne) {
   // last place, at the magnitudes whose exact forms are short enough to
   // work out here.
   for (int i = 0; i < count / 8; ++i) {
-    const ed::Decimal halfway = ed::HalfwayAbove(ed::Make(random.Next() | uint64_t{1} << 63, random.Below(3000) - 1500));
+    const ed::Decimal halfway =
+        ed::HalfwayAbove(ed::Make(random.Next() | uint64_t{1} << 63, random.Below(3000) - 1500));
     EXPECT_TRUE(SameReal(halfway.Digits, halfway.Exponent));
     for (size_t cut : {19u, 20u, 25u})
       for (bool up : {false, true}) {
@@ -366,7 +367,8 @@ TEST(DecimalReal, ConversionsDoNotDependOnTheX87Precision) {
   // name it; the programs run at 64-bit precision, other threads at 53.
   TRandom random;
   std::vector<long double> values = {ed::Make(UINT64_MAX, 0), ed::Make(UINT64_MAX, -16445), kLargest};
-  for (int i = 0; i < 40; ++i) values.push_back(ed::Make(random.Next() | 1 | uint64_t{1} << 63, random.Below(400) - 263));
+  for (int i = 0; i < 40; ++i)
+    values.push_back(ed::Make(random.Next() | 1 | uint64_t{1} << 63, random.Below(400) - 263));
   std::vector<std::string> texts;
   std::vector<TDecimalDigits> digits;
   {

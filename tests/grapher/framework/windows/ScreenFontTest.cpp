@@ -9,13 +9,13 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/windows/Forms.h"
 #include "framework/windows/Graphics.h"
 #include "framework/windows/StdCtrls.h"
 #include "framework/core/Tcvn3.h"
+#include "RealInput.h"
 #include "TestSupport.h"
 #include "TextPictures.h"
 
@@ -299,20 +299,7 @@ EditAction Chord(WORD modifier, WORD key) {
     SetForegroundWindow(GetAncestor(edit.Handle(), GA_ROOT));
     edit.SetFocus();
     Application->ProcessMessages();
-    // Insert and Delete of the arrow block, not of the number pad.
-    const DWORD extended = key == VK_INSERT || key == VK_DELETE ? KEYEVENTF_EXTENDEDKEY : 0;
-    const std::pair<WORD, DWORD> strokes[] = {
-        {modifier, 0}, {key, extended}, {key, extended | KEYEVENTF_KEYUP}, {modifier, KEYEVENTF_KEYUP}};
-    INPUT input[4] = {};
-    for (int i = 0; i < 4; ++i) {
-      input[i].type = INPUT_KEYBOARD;
-      input[i].ki.wVk = strokes[i].first;
-      input[i].ki.dwFlags = strokes[i].second;
-    }
-    SendInput(4, input, sizeof(INPUT));
-    // Handles the keys and what they posted in turn.
-    int quiet = 0;
-    testsupport::PumpUntil([&] { return (GetQueueStatus(QS_ALLINPUT) == 0 ? ++quiet : quiet = 0) >= 3; }, 10000);
+    realinput::PressChord(modifier, key);
   };
 }
 
