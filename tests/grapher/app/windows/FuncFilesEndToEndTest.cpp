@@ -272,6 +272,31 @@ TEST_F(FuncFiles, ListsTooLargeToLoadAreNotSaved) {
   EXPECT_NE(ReadText(kListFile).find("\r\nFuncName=f\r\n"), std::string::npos);
 }
 
+TEST_F(FuncFiles, ADataTableLargerThanTheReaderTakesIsNotSaved) {
+  // A broken line of one point more than a list may hold stays well under
+  // the file's size bound, yet the list could not be opened again.
+  ShowWindow();
+  TFuncModel& model = FuncModel();
+  TFuncRec& table = model.List2D[1];
+  table = TFuncRec();
+  table.FuncType = TNKind, table.DrawType = 1, table.LineWidth = 1, table.FuncName = "Bang lon";
+  table.TNPoints.resize(static_cast<size_t>(MaxFileValues) + 1);
+  model.Count2D = 1;
+  {
+    std::ofstream out(kListFile, std::ios::binary);
+    out << "old";
+  }
+  WarningLog log;
+  SaveThroughButton(&log);
+  EXPECT_EQ(log.warnings, (std::vector<std::string>{DataTableTooLargeText}));
+  EXPECT_EQ(ReadText(kListFile), "old");
+  // A table of a size the reader takes saves as before.
+  table.TNPoints.resize(3);
+  SaveThroughButton(&log);
+  EXPECT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(ReadText(kListFile).find("\r\nFuncName=Bang lon\r\n"), std::string::npos);
+}
+
 TEST_F(FuncFiles, AFileNamedOnTheCommandLineIsLoadedAtStart) {
   TFuncList list2D, list3D;
   TFuncRec& f = list3D[1];
